@@ -1,0 +1,63 @@
+#pragma once
+
+#include "animation/EndpointMotion.h"
+#include "animation/Random.h"
+#include "animation/TrailSurface.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace skeinwell {
+
+inline constexpr TColor clLime = 0x0000FF00;
+inline constexpr TColor clPurple = 0x00800080;
+inline constexpr TColor clYellow = 0x0000FFFF;
+
+// One of the three lines: stroked from one endpoint to another in its own colour.
+struct TLine {
+    std::size_t From;
+    std::size_t To;
+    TColor Color;
+};
+
+// Stroked in this order, so where lines cross the later one is on top.
+inline constexpr std::array<TLine, 3> Lines{{
+    {0, 1, clLime},
+    {2, 3, clPurple},
+    {4, 5, clYellow},
+}};
+
+// Where a finished frame goes: the window's drawing area, or a test's capture.
+class TFrameTarget {
+  public:
+    virtual ~TFrameTarget() = default;
+    // Shows the whole frame, unscaled and opaque, with its top-left corner at (0, 0).
+    virtual void PresentFrame(const TTrailBitmap& frame) = 0;
+};
+
+// Everything one animation holds: the bounds, the points and the surface they draw on.
+struct TAnimation {
+    TBounds Bounds;
+    TEndpoints Endpoints{};
+    TTrailBitmap TrailBitmap;
+};
+
+// Throws std::invalid_argument unless the drawing area is at least 2 x 2 pixels, the least
+// that ScatterEndpoints can place points in.
+void CheckViewSize(std::int32_t viewWidth, std::int32_t viewHeight);
+
+// Sets the bounds to the drawing area, creates the surface at its size, clears it to black and
+// scatters the points with draws from `random`.
+void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t viewHeight,
+                   TRandom& random);
+
+// One frame: move the points, fade the surface, stroke the three lines, present the result.
+void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);
+
+// The program's one animation, with its generator seeded from the clock. InitAnimation runs
+// once, before the first StepFrame.
+void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight);
+void StepFrame(TFrameTarget& target);
+
+} // namespace skeinwell

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+
+namespace skeinwell {
+
+// The animation's source of chance: Random(n) is a uniform integer in 0 .. n - 1, n >= 1.
+// Motion code takes it by reference so tests can script and count the draws.
+class TRandom {
+  public:
+    virtual ~TRandom() = default;
+    virtual std::int32_t Random(std::int32_t n) = 0;
+};
+
+// The generator the running program uses: a Mersenne Twister, seeded from the clock.
+class TClockRandom final : public TRandom {
+  public:
+    // Reseeds from the system clock, so that every run starts differently.
+    void SeedFromClock();
+    std::int32_t Random(std::int32_t n) override;
+
+  private:
+    std::mt19937 Engine;
+};
+
+} // namespace skeinwell

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Draws Skeinwell's logo: three strands, lime, purple and yellow, braided across a dark tile,
+each with fading echoes of its earlier places, on a one-colour background that the window
+treats as transparent.
+
+Writes the 112 x 117 24-bit picture the window shows and a 128 x 128 RGBA icon for desktops.
+Standard library only; run it again after changing the drawing and commit both files.
+"""
+import math
+import struct
+import sys
+import zlib
+from pathlib import Path
+
+WIDTH, HEIGHT = 112, 117
+KEY = (255, 0, 255)  # the background; never used inside the emblem
+TILE = (12, 12, 20)
+TILE_EDGE = (70, 70, 96)
+TILE_BOX = (6, 8, 105, 110)  # left, top, right, bottom (inclusive)
+TILE_RADIUS = 16
+STRANDS = [(0, 255, 0), (128, 0, 128), (255, 255, 0)]  # drawn in this order, yellow on top
+SAMPLES = 4  # per axis, for smooth strands inside the tile
+
+
+def inside_tile(x, y):
+    left, top, right, bottom = TILE_BOX
+    if not (left <= x <= right and top <= y <= bottom):
+        return False
+    cx = min(max(x, left + TILE_RADIUS), right - TILE_RADIUS)
+    cy = min(max(y, top + TILE_RADIUS), bottom - TILE_RADIUS)
+    return (x - cx) ** 2 + (y - cy) ** 2 <= TILE_RADIUS ** 2
+
+
+def strand(k, lag):
+    """Centre line y(x) and slope of strand k, `lag` steps back along its trail."""
+    phase = 2 * math.pi * k / 3 - 0.35 * lag
+    amplitude = 27 - 2 * lag
+    centre = 59
+
+    def y(x):
+        return centre + amplitude * math.sin(2 * math.pi * (x - 14) / 84 + phase)
+
+    def slope(x):
+        return amplitude * 2 * math.pi / 84 * math.cos(2 * math.pi * (x - 14) / 84 + phase)
+
+    return y, slope
+
+
+def coverage(px, py, y, slope, half_width):
+    """Share of the pixel within half_width of the curve, by supersampling."""
+    hits = 0
+    for i in range(SAMPLES):
+        for j in range(SAMPLES):
+            sx = px + (i + 0.5) / SAMPLES
+            sy = py + (j + 0.5) / SAMPLES
+            if not 14 <= sx <= 98:
+                continue
+            distance = abs(sy - y(sx)) / math.sqrt(1 + slope(sx) ** 2)
+            hits += distance <= half_width
+    return hits / SAMPLES ** 2
+
+
+def blend(under, over, alpha):
+    return tuple(round(u + (o - u) * alpha) for u, o in zip(under, over))
+
+
+def draw():
+    pixels = [[KEY] * WIDTH for _ in range(HEIGHT)]
+    layers = []
+    for lag in (3, 2, 1):  # echoes first, each fainter the older it is
+        for k, colour in enumerate(STRANDS):
+            shade = 0.78 ** (2 * lag)
+            layers.append((strand(k, lag), tuple(round(c * shade) for c in colour), 2.2))
+    for k, colour in enumerate(STRANDS):
+        layers.append((strand(k, 0), colour, 3.0))
+    for py in range(HEIGHT):
+        for px in range(WIDTH):
+            if not inside_tile(px + 0.5, py + 0.5):
+                continue
+            edge = not inside_tile(px - 1.5, py + 0.5) or not inside_tile(px + 2.5, py + 0.5) \
+                or not inside_tile(px + 0.5, py - 1.5) or not inside_tile(px + 0.5, py + 2.5)
+            colour = TILE_EDGE if edge else TILE
+            if not edge:
+                for (y, slope), strand_colour, width in layers:
+                    a = coverage(px, py, y, slope, width / 2)
+                    if a:
+                        colour = blend(colour, strand_colour, a)
+            pixels[py][px] = colour
+    return pixels
+
+
+def png(path, width, height, rows, channels):
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    colour_type = {3: 2, 4: 6}[channels]
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + \
+            struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
+    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def main():
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "shell/resources")
+    pixels = draw()
+    png(out / "Logo.png", WIDTH, HEIGHT, pixels, 3)
+    # The icon: the same picture, centred on a square, the background see-through.
+    size = 128
+    icon = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    dx, dy = (size - WIDTH) // 2, (size - HEIGHT) // 2
+    for y, row in enumerate(pixels):
+        for x, pixel in enumerate(row):
+            if pixel != KEY:
+                icon[y + dy][x + dx] = pixel + (255,)
+    png(out / "Icon.png", size, size, icon, 4)
+
+
+if __name__ == "__main__":
+    main()

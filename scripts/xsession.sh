@@ -1,0 +1,60 @@
+# Sourced by the scripts that run Skeinwell in a real X server: starts Xvfb on a free display
+# with the openbox window manager, and stops both when the sourcing script exits.
+#   start_xsession [WIDTHxHEIGHT]   sets DISPLAY; the screen is 1024x768 unless told
+#   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
+
+xsession_cleanup() {
+    [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
+    [[ -n "${XSESSION_X_PID:-}" ]] && kill "$XSESSION_X_PID" 2>/dev/null
+    wait 2>/dev/null
+    [[ -n "${XSESSION_DIR:-}" ]] && rm -rf "$XSESSION_DIR"
+    return 0
+}
+
+start_xsession() {
+    local screen=${1:-1024x768}
+    XSESSION_DIR=$(mktemp -d)
+    trap xsession_cleanup EXIT
+    # -displayfd makes Xvfb pick a free display number itself and tell us which.
+    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$XSESSION_DIR/display" \
+        >"$XSESSION_DIR/xvfb.log" 2>&1 &
+    XSESSION_X_PID=$!
+    local tries=0
+    until [[ -s "$XSESSION_DIR/display" ]]; do
+        if ((++tries > 100)) || ! kill -0 "$XSESSION_X_PID" 2>/dev/null; then
+            echo "Xvfb did not start:" >&2
+            cat "$XSESSION_DIR/xvfb.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+    unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
+    export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1 &
+    XSESSION_WM_PID=$!
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        if ((++tries > 100)); then
+            echo "openbox did not start:" >&2
+            cat "$XSESSION_DIR/openbox.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+
+wait_for_window() {
+    local name=$1 seconds=${2:-20} id
+    for ((i = 0; i < seconds * 10; i++)); do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
+        if [[ -n "$id" ]]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "no window named '$name' appeared in ${seconds}s" >&2
+    return 1
+}

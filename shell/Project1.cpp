@@ -1,0 +1,61 @@
+// Skeinwell's entry: the application object, its names, the main window and the message loop.
+
+#include "shell/Unit1.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <exception>
+#include <xcb/xcb.h>
+
+namespace {
+
+// Qt gives up with an abort and a page of plugin messages when it cannot reach a display, so
+// the program looks first. Only the X11 platform is checked: any other platform that Qt's
+// environment variables ask for is left to Qt.
+bool DisplayReachable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb")) {
+        return true;
+    }
+    if (platform.isEmpty() && qgetenv("XDG_SESSION_TYPE") == "wayland" &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reachable = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reachable;
+}
+
+} // namespace
+
+int main(int /*argc*/, char** /*argv*/) {
+    // The program takes no arguments. Qt sees only the program's name, so none of its own
+    // options (-platform, -style, ...) apply; its environment variables still do.
+    char name[] = "skeinwell";
+    char* arguments[] = {name, nullptr};
+    int count = 1;
+
+    if (!DisplayReachable()) {
+        const QByteArray display = qgetenv("DISPLAY");
+        std::fprintf(stderr, "skeinwell: cannot open a window: no X display %s%s%s\n",
+                     display.isEmpty() ? "is set (DISPLAY is empty)" : "at DISPLAY=\"",
+                     display.constData(), display.isEmpty() ? "" : "\" could be reached");
+        return 1;
+    }
+
+    QApplication application(count, arguments);
+    QApplication::setApplicationName("Skeinwell");
+    QApplication::setApplicationDisplayName("Skeinwell");
+    QApplication::setDesktopFileName("org.skeinwell.Skeinwell");
+
+    try {
+        TForm1 form;
+        form.show();
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "skeinwell: cannot start: %s\n", error.what());
+        return 1;
+    }
+}

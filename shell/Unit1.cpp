@@ -1,0 +1,65 @@
+#include "shell/Unit1.h"
+
+#include "animation/AnimationFrame.h"
+
+#include <QFont>
+#include <QTextDocument>
+
+namespace {
+
+// The classic dialog face, 11 pixels high. Where it is missing, Liberation Sans has the closest
+// metrics; then any sans-serif face.
+QFont FormFont() {
+    QFont font;
+    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+} // namespace
+
+// The window's resources live in a static library; this makes sure they are linked in.
+static void InitUnit1Resources() {
+    Q_INIT_RESOURCE(Unit1);
+}
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    InitUnit1Resources();
+    setupUi(this);
+    // What the layout file cannot say: a fixed window with minimise and close but no maximise
+    // button, the desktop's face colour, the font in pixels, and the window's place.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setBackgroundRole(QPalette::Button);
+    setFont(FormFont());
+    move(139, 130);
+    // The memo's text sits close to its border, as in a classic edit control.
+    Memo1->document()->setDocumentMargin(1);
+    // The logo, see-through where its background is, is the window's icon as well.
+    setWindowIcon(QIcon(Image1->Shown()));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName("Timer1");
+    Timer1->setInterval(FrameInterval);
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    FormCreate();
+}
+
+void TForm1::FormCreate() {
+    const QSize size = PaintBox1->DeviceSize();
+    PaintBox1->Reserve(size);
+    skeinwell::InitAnimation(size.width(), size.height());
+}
+
+void TForm1::Timer1Timer() {
+    skeinwell::StepFrame(*PaintBox1);
+}

@@ -1,0 +1,184 @@
+// The main window, headless: its layout read back from the real window, the memo's text and
+// how it fits, the logo's transparency, the timer, and frames on the drawing area.
+
+#include "shell/Unit1.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const QStringList MemoLines = {
+    "This is one of the oldest and simplest effects using the velocity algorithm:",
+    "   Point Location = Point Location + Velocity.",
+    "",
+    "A connecting line is drawn between two points to create a 'string' effect.",
+    "Also a 3D effect is created by using basic alpha blending to fade the colors.",
+    "",
+    "Windows, X-Windows and BeOS each have their own version of this for their screensavers.",
+};
+
+class Window : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Form.show();
+        QApplication::processEvents();
+    }
+
+    // The window as it is drawn, at device pixels.
+    QImage Shot() { return Form.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    TForm1 Form;
+};
+
+TEST_F(Window, HasTheLayoutsObjectsInStackingOrder) {
+    EXPECT_EQ(Form.objectName(), "Form1");
+    QStringList children;
+    for (QObject* child : Form.children()) {
+        if (child->isWidgetType() || child == Form.Timer1) {
+            children << child->objectName();
+        }
+    }
+    EXPECT_EQ(children, (QStringList{"PaintBox1", "Image1", "Memo1", "Timer1"}));
+    EXPECT_EQ(Form.findChild<TPaintBox*>("PaintBox1"), Form.PaintBox1);
+    EXPECT_EQ(Form.findChild<TImage*>("Image1"), Form.Image1);
+    EXPECT_EQ(Form.findChild<QPlainTextEdit*>("Memo1"), Form.Memo1);
+    EXPECT_EQ(Form.findChild<QTimer*>("Timer1"), Form.Timer1);
+}
+
+TEST_F(Window, FollowsTheLayoutTable) {
+    EXPECT_EQ(Form.windowTitle(), "Skeinwell");
+    EXPECT_EQ(Form.size(), QSize(602, 422));
+    EXPECT_EQ(Form.minimumSize(), QSize(602, 422));
+    EXPECT_EQ(Form.maximumSize(), QSize(602, 422));
+    EXPECT_EQ(Form.pos(), QPoint(139, 130));
+
+    const Qt::WindowFlags flags = Form.windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+
+    EXPECT_EQ(Form.backgroundRole(), QPalette::Button);
+    EXPECT_TRUE(Form.autoFillBackground());
+    EXPECT_EQ(Form.font().families().value(0), "MS Sans Serif");
+    EXPECT_EQ(Form.font().pixelSize(), 11);
+    EXPECT_FALSE(Form.font().bold() || Form.font().italic() || Form.font().underline() ||
+                 Form.font().strikeOut());
+    EXPECT_EQ(QFontInfo(Form.font()).pixelSize(), 11);
+
+    EXPECT_EQ(Form.PaintBox1->geometry(), QRect(0, 0, 601, 305));
+    EXPECT_EQ(Form.Image1->geometry(), QRect(0, 304, 112, 117));
+    EXPECT_EQ(Form.Memo1->geometry(), QRect(120, 312, 481, 105));
+    EXPECT_TRUE(Form.Image1->autoSize());
+    EXPECT_TRUE(Form.Image1->transparent());
+}
+
+TEST_F(Window, MemoHoldsTheSevenLinesAndShowsThemAll) {
+    QPlainTextEdit& memo = *Form.Memo1;
+    EXPECT_EQ(memo.toPlainText().split('\n'), MemoLines);
+    EXPECT_TRUE(memo.isReadOnly());
+    EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo.font(), Form.font());
+    EXPECT_EQ(Form.focusWidget() ? Form.focusWidget() : Form.nextInFocusChain(), &memo)
+        << "the memo is first in tab order";
+
+    // Every line laid out within the viewport, the last one's bottom included.
+    const QRectF viewport = memo.viewport()->rect();
+    int shown = 0;
+    for (QTextBlock block = memo.document()->firstBlock(); block.isValid();
+         block = block.next(), ++shown) {
+        const QRectF box = memo.document()->documentLayout()->blockBoundingRect(block);
+        EXPECT_LE(box.bottom(), viewport.height()) << "line " << shown + 1 << " is cut off";
+        EXPECT_LE(box.right(), viewport.width()) << "line " << shown + 1;
+    }
+    EXPECT_EQ(shown, 7);
+    EXPECT_EQ(memo.verticalScrollBar()->maximum(), 0) << "the text needs scrolling";
+}
+
+TEST_F(Window, LogoIsOpaqueTwentyFourBitAndTransparentWhereItsBackgroundIs) {
+    const QImage logo = Form.Image1->picture().toImage();
+    ASSERT_EQ(logo.size(), QSize(112, 117));
+    EXPECT_FALSE(logo.hasAlphaChannel());
+    const QRgb key = logo.pixel(0, 116);
+    const QRgb face = Form.palette().color(QPalette::Button).rgb();
+    const QPoint centre(56, 58);
+    ASSERT_NE(logo.pixel(centre), key);
+
+    const QImage shot = Shot();
+    const qreal ratio = Form.devicePixelRatioF();
+    const auto at = [&](QPoint p) {
+        return shot.pixel((Form.Image1->pos() + p) * ratio) & 0xffffff;
+    };
+    EXPECT_EQ(at(QPoint(0, 116)), face & 0xffffff) << "the face shows through the background";
+    EXPECT_EQ(at(QPoint(111, 116)), face & 0xffffff);
+    EXPECT_EQ(at(centre), logo.pixel(centre) & 0xffffff) << "the emblem itself is painted";
+    EXPECT_FALSE(Form.windowIcon().isNull());
+}
+
+TEST_F(Window, TimerTicksEveryFiftyMillisecondsPrecisely) {
+    EXPECT_EQ(Form.Timer1->parent(), &Form);
+    EXPECT_TRUE(Form.Timer1->isActive());
+    EXPECT_EQ(Form.Timer1->interval(), 50);
+    EXPECT_EQ(Form.Timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_FALSE(Form.Timer1->isSingleShot());
+}
+
+TEST_F(Window, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
+    const QRgb face = Form.palette().color(QPalette::Button).rgb() & 0xffffff;
+    const qreal ratio = Form.devicePixelRatioF();
+    QImage shot = Shot();
+    EXPECT_EQ(shot.pixel(QPoint(300, 150) * ratio) & 0xffffff, face);
+
+    Form.Timer1Timer();
+    QApplication::processEvents();
+    shot = Shot();
+    std::set<QRgb> colours;
+    for (int y = 0; y < qRound(304 * ratio); ++y) {
+        for (int x = 0; x < qRound(601 * ratio); ++x) {
+            colours.insert(shot.pixel(x, y) & 0xffffff);
+        }
+    }
+    EXPECT_EQ(colours, (std::set<QRgb>{0x000000, 0x00ff00, 0x800080, 0xffff00}));
+}
+
+// The surface has the drawing area's size in device pixels, and what the area shows is that
+// surface, pixel for pixel.
+TEST_F(Window, FramesAreShownPixelForPixelAtTheDevicePixelRatio) {
+    const qreal ratio = Form.devicePixelRatioF();
+    for (int frame = 0; frame < 5; ++frame) {
+        Form.Timer1Timer();
+    }
+    QApplication::processEvents();
+    const QImage& last = Form.PaintBox1->LastFrame();
+    ASSERT_EQ(last.size(), QSize(qCeil(601 * ratio), qCeil(305 * ratio)));
+    const QImage shown = Form.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), last.size());
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            ASSERT_EQ(shown.pixel(x, y), last.pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Headless unless told otherwise, listing the tests included.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

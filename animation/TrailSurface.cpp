@@ -1,6 +1,6 @@
 #include "animation/TrailSurface.h"
 
-#include "animation/FadeKernels.h"
+#include "animation/PixelKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +37,14 @@ void FadeTrail(const TPixelView& surface) {
     const auto rowBytes = static_cast<std::size_t>(surface.Width) * BytesPerPixel;
     for (std::int32_t y = 0; y < surface.Height; ++y) {
         fade(surface.Row(y), rowBytes);
+    }
+}
+
+void CopyToBgrx32(const TPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {
+    const auto expand = FastestExpandKernel().Expand;
+    const auto width = static_cast<std::size_t>(surface.Width);
+    for (std::int32_t y = 0; y < surface.Height; ++y) {
+        expand(surface.Row(y), to + y * toStride, width);
     }
 }
 

@@ -70,6 +70,11 @@ void ClearTrail(const TPixelView& surface);
 // so with a black background c := floor(c * 250 / 256). In place; allocates nothing.
 void FadeTrail(const TPixelView& surface);
 
+// Writes the surface as 32-bit pixels, bytes blue, green, red, 255 (what Qt calls RGB32 on a
+// little-endian machine): `to` holds surface.Height rows of toStride bytes, each with room for
+// surface.Width pixels.
+void CopyToBgrx32(const TPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride);
+
 // Strokes a solid PenWidth-wide line in `color` from pixel (x1, y1) to pixel (x2, y2), copying
 // the colour over whatever was there. A pixel is covered when its centre lies within
 // PenWidth / 2 of the segment between the two end pixels' centres, so the ends are round

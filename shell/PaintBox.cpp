@@ -1,9 +1,13 @@
 #include "shell/PaintBox.h"
 
 #include <QPainter>
+#include <QtEndian>
 
-#include <algorithm>
 #include <cmath>
+
+// Format_RGB32 keeps each pixel as the word 0xffRRGGBB, which is the bytes blue, green, red, 255
+// only on a little-endian machine.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
 
 TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
 
@@ -24,15 +28,7 @@ void TPaintBox::Reserve(QSize deviceSize) {
 
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
     Reserve(QSize(frame.Width(), frame.Height()));
-    // Blue, green, red bytes become 0xffRRGGBB words: the format QPainter draws fastest.
-    const int width = frame.Width();
-    for (int y = 0; y < frame.Height(); ++y) {
-        const std::uint8_t* from = frame.Row(y);
-        auto* to = reinterpret_cast<QRgb*>(Frame.scanLine(y));
-        for (int x = 0; x < width; ++x, from += skeinwell::BytesPerPixel) {
-            to[x] = 0xff000000u | QRgb{from[2]} << 16 | QRgb{from[1]} << 8 | from[0];
-        }
-    }
+    skeinwell::CopyToBgrx32(frame.Pixels(), Frame.bits(), Frame.bytesPerLine());
     if (!HasFrame) {
         // From now on the frame covers the whole area: nothing beneath needs painting.
         HasFrame = true;

@@ -3,7 +3,7 @@
 // the memcpy time at the same size, measured in this same run.
 
 #include "animation/AnimationFrame.h"
-#include "animation/FadeKernels.h"
+#include "animation/PixelKernels.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 #include "animation/TrailSurface.h"
 
 #include "TestSupport.h"
-#include "animation/FadeKernels.h"
+#include "animation/PixelKernels.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,41 @@ TEST(FadeTrail, EveryKernelMatchesThePortableOneOnAwkwardRuns) {
                     << kernel.Name << ", " << count << " bytes at +" << offset;
             }
         }
+    }
+}
+
+TEST(CopyToBgrx32, EveryKernelWidensPixelsExactlyAndStaysInItsRows) {
+    std::mt19937 engine(32);
+    for (std::int32_t width : {1, 2, 5, 6, 7, 9, 10, 11, 33, 601}) {
+        TGuardedSurface surface(width, 3);
+        for (std::int32_t y = 0; y < 3; ++y) {
+            for (std::int32_t i = 0; i < 3 * width; ++i) {
+                surface.View.Row(y)[i] = static_cast<std::uint8_t>(engine());
+            }
+        }
+        for (const TExpandKernel& kernel : AvailableExpandKernels()) {
+            // Each output row is one pixel wider than needed; that pixel must stay as it was.
+            const std::ptrdiff_t stride = 4 * (width + 1);
+            std::vector<std::uint8_t> out(std::size_t(stride * 3), 0x5A);
+            for (std::int32_t y = 0; y < 3; ++y) {
+                kernel.Expand(surface.View.Row(y), out.data() + y * stride, std::size_t(width));
+            }
+            for (std::int32_t y = 0; y < 3; ++y) {
+                for (std::int32_t x = 0; x <= width; ++x) {
+                    const std::uint8_t* p = out.data() + y * stride + 4 * x;
+                    const std::uint8_t* q = surface.View.Row(y) + 3 * x;
+                    const bool pixel = x < width;
+                    ASSERT_EQ(p[0], pixel ? q[0] : 0x5A) << kernel.Name << " " << x << ", " << y;
+                    ASSERT_EQ(p[1], pixel ? q[1] : 0x5A) << kernel.Name << " " << x << ", " << y;
+                    ASSERT_EQ(p[2], pixel ? q[2] : 0x5A) << kernel.Name << " " << x << ", " << y;
+                    ASSERT_EQ(p[3], pixel ? 0xFF : 0x5A) << kernel.Name << " " << x << ", " << y;
+                }
+            }
+        }
+        std::vector<std::uint8_t> out(std::size_t(width) * 4 * 3);
+        CopyToBgrx32(surface.View, out.data(), 4 * width);
+        EXPECT_EQ(out[std::size_t(4 * width + 1)], surface.View.Row(1)[1]);
+        EXPECT_EQ(surface.DamagedCanary(), "") << "width " << width;
     }
 }
 

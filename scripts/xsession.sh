@@ -48,7 +48,7 @@ start_xsession() {
 wait_for_window() {
     local name=$1 seconds=${2:-20} id
     for ((i = 0; i < seconds * 10; i++)); do
-        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1)
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
         if [[ -n "$id" ]]; then
             echo "$id"
             return 0

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The built program in a real X server with a window manager, as a user runs it: its window's
+# title, size and hints, what it shows, and that closing it ends the process with status 0.
+#   window-e2e.sh PATH_TO_SKEINWELL
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/../../scripts/xsession.sh"
+start_xsession
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+
+"$program" >"$XSESSION_DIR/out.log" 2>&1 &
+pid=$!
+window=$(wait_for_window Skeinwell)
+
+props=$(xprop -id "$window" _NET_WM_NAME WM_NAME WM_NORMAL_HINTS _NET_WM_ALLOWED_ACTIONS WM_CLASS)
+geometry=$(xwininfo -id "$window")
+echo "$props"
+check "the title is exactly Skeinwell" grep -qx '_NET_WM_NAME(UTF8_STRING) = "Skeinwell"' <<<"$props"
+check "the client area is 602 x 422" \
+    bash -c 'grep -q "Width: 602$" <<<"$1" && grep -q "Height: 422$" <<<"$1"' _ "$geometry"
+check "the minimum size is 602 x 422" grep -q 'minimum size: 602 by 422' <<<"$props"
+check "the maximum size is 602 x 422" grep -q 'maximum size: 602 by 422' <<<"$props"
+check "the window manager offers no maximise" bash -c '! grep -q MAXIMIZE <<<"$1"' _ "$props"
+check "the window manager offers minimise" grep -q _NET_WM_ACTION_MINIMIZE <<<"$props"
+check "the window manager offers close" grep -q _NET_WM_ACTION_CLOSE <<<"$props"
+
+# Two seconds in, the trails have had time to form.
+sleep 2
+import -window "$window" "$XSESSION_DIR/shot.png"
+colours=$(convert "$XSESSION_DIR/shot.png" -crop 601x304+0+0 +repage -unique-colors txt:- |
+    grep -o '#[0-9A-F]\{6\}' | sort -u)
+count() { grep -c -E "$1" <<<"$colours" || true; }
+echo "drawing area colours: $(wc -l <<<"$colours")"
+check "lime is shown" grep -qx '#00FF00' <<<"$colours"
+check "purple is shown" grep -qx '#800080' <<<"$colours"
+check "yellow is shown" grep -qx '#FFFF00' <<<"$colours"
+check "the background is black" grep -qx '#000000' <<<"$colours"
+# Faded lime is 00gg00, faded yellow rrrr00 and faded purple rr00rr, at many levels each.
+check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
+check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
+check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
+
+wmctrl -c Skeinwell
+status=0
+for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "FAILED: the process still runs 5 s after its window was closed"
+    kill -9 "$pid"
+    failures=$((failures + 1))
+else
+    wait "$pid" || status=$?
+    check "closing the window ends the process with status 0" test "$status" -eq 0
+fi
+if ((failures)); then
+    echo "--- program output"
+    cat "$XSESSION_DIR/out.log"
+fi
+echo "$failures failed"
+exit $((failures > 0))

@@ -6,13 +6,13 @@ set -euo pipefail
 packages=(
     # build
     cmake ninja-build g++ pkgconf
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
     # the window's text face, with metrics close to the classic dialog font
     fonts-liberation fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # tests of the real window: an X server, a window manager, and tools to look at both
-    xvfb xauth openbox x11-utils xdotool imagemagick
+    xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
 )

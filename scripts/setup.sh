@@ -11,6 +11,8 @@ packages=(
     fonts-liberation fonts-dejavu-core
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
+    # the sanitizer build, and the fuzzers (clang with libFuzzer)
+    clang libclang-rt-dev
     # tests of the real window: an X server, a window manager, and tools to look at both
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # checks of the desktop entry and the AppStream metadata

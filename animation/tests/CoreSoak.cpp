@@ -1,0 +1,79 @@
+// A million frames at the design size: every frame, the points stay in bounds with legal
+// speeds, and every pixel of the surface is black or a line colour faded some number of times.
+
+#include "TestSupport.h"
+#include "animation/AnimationFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstdlib>
+#include <memory>
+
+namespace skeinwell {
+namespace {
+
+// One bit for each of the 2^24 colours: set for black and every faded line colour.
+using TColorSet = std::bitset<1u << 24>;
+
+std::unique_ptr<TColorSet> FadedLineColors() {
+    auto colors = std::make_unique<TColorSet>();
+    colors->set(0);
+    for (const TLine& line : Lines) {
+        for (TColor c = line.Color; c != 0;) {
+            colors->set(c);
+            const auto fade = [](unsigned channel) { return channel * FadeAlpha >> 8; };
+            c = fade(BlueOf(c)) << 16 | fade(GreenOf(c)) << 8 | fade(RedOf(c));
+        }
+    }
+    return colors;
+}
+
+class TCheckingTarget final : public TFrameTarget {
+  public:
+    explicit TCheckingTarget(const TColorSet& allowed) : Allowed(allowed) {}
+
+    void PresentFrame(const TTrailBitmap& frame) override {
+        for (std::int32_t y = 0; y < frame.Height(); ++y) {
+            const std::uint8_t* p = frame.Row(y);
+            for (std::int32_t x = 0; x < frame.Width(); ++x, p += BytesPerPixel) {
+                // Compared as the TColor $00BBGGRR.
+                const TColor c = TColor{p[0]} << 16 | TColor{p[1]} << 8 | p[2];
+                if (!Allowed[c]) {
+                    ++Strays;
+                }
+            }
+        }
+    }
+
+    const TColorSet& Allowed;
+    long Strays = 0;
+};
+
+TEST(CoreSoak, AMillionFramesKeepEveryInvariant) {
+    const auto allowed = FadedLineColors();
+    TAnimation animation;
+    testing::TSeededRandom random(20261222);
+    InitAnimation(animation, 601, 305, random);
+    TCheckingTarget target(*allowed);
+    const TBounds& b = animation.Bounds;
+    std::array<std::int32_t, EndpointCount> ySpeeds{};
+    for (std::size_t i = 0; i < EndpointCount; ++i) {
+        ySpeeds[i] = std::abs(animation.Endpoints[i].VY);
+    }
+    for (int frame = 1; frame <= 1'000'000; ++frame) {
+        StepFrame(animation, random, target);
+        for (std::size_t i = 0; i < EndpointCount; ++i) {
+            const TEndpoint& p = animation.Endpoints[i];
+            ASSERT_TRUE(p.X >= b.MinX && p.X <= b.MaxX && p.Y >= b.MinY && p.Y <= b.MaxY)
+                << "point " << i << " at (" << p.X << ", " << p.Y << ") in frame " << frame;
+            ASSERT_TRUE(p.VX != 0 && std::abs(p.VX) <= MaxSpeed)
+                << "point " << i << " VX " << p.VX << " in frame " << frame;
+            ASSERT_EQ(std::abs(p.VY), ySpeeds[i]) << "point " << i << " in frame " << frame;
+        }
+        ASSERT_EQ(target.Strays, 0) << "pixels of no faded line colour in frame " << frame;
+    }
+}
+
+} // namespace
+} // namespace skeinwell

@@ -2,6 +2,7 @@
 # with the openbox window manager, and stops both when the sourcing script exits.
 #   start_xsession [WIDTHxHEIGHT]   sets DISPLAY; the screen is 1024x768 unless told
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
+#   close_window NAME PID           closes it and returns the process's exit status
 
 xsession_cleanup() {
     [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
@@ -57,4 +58,22 @@ wait_for_window() {
     done
     echo "no window named '$name' appeared in ${seconds}s" >&2
     return 1
+}
+
+# close_window NAME PID: closes the window as a user would, through the window manager, and
+# waits up to 5 s for the process. Returns its exit status, or 124 when it did not end.
+close_window() {
+    local name=$1 pid=$2 status=0
+    wmctrl -c "$name"
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null || true
+        return 124
+    fi
+    wait "$pid" || status=$?
+    return "$status"
 }

@@ -3,6 +3,7 @@
 // memory around the surface and every row's alignment bytes hold a canary pattern), and every
 // pixel is black or a stroke colour faded some number of times.
 
+#include "../tests/FadedColors.h"
 #include "FuzzInput.h"
 #include "animation/TrailSurface.h"
 
@@ -23,11 +24,6 @@ std::uint8_t Canary(std::size_t i) {
 [[noreturn]] void Fail(const char* what, long a, long b) {
     std::fprintf(stderr, "surface fuzz: %s (%ld, %ld)\n", what, a, b);
     std::abort();
-}
-
-TColor FadeColor(TColor c) {
-    const auto fade = [](unsigned channel) { return (channel * FadeAlpha) >> 8; };
-    return fade(BlueOf(c)) << 16 | fade(GreenOf(c)) << 8 | fade(RedOf(c));
 }
 
 // Decodes one side: mostly small, sometimes up to 4096.
@@ -81,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Every colour a pixel may hold: black and the strokes' colours at every level of fading.
     std::vector<TColor> allowed{0};
-    const auto allow = [&](TColor c) {
-        for (; c != 0; c = FadeColor(c)) {
+    const auto allow = [&](TColor color) {
+        for (TColor c : testing::FadeSequence(color)) {
             if (std::find(allowed.begin(), allowed.end(), c) != allowed.end()) {
                 return;
             }

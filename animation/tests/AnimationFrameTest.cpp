@@ -1,6 +1,7 @@
 #include "animation/AnimationFrame.h"
 
 #include "AllocationCounter.h"
+#include "FadedColors.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,19 +17,10 @@ using testing::TSeededRandom;
 
 // Every colour a pixel may hold: black, or a line colour faded any number of times.
 std::set<TColor> FadedLineColors() {
-    std::set<TColor> colors;
+    std::set<TColor> colors{0};
     for (const TLine& line : Lines) {
-        TColor c = line.Color;
-        for (;;) {
+        for (TColor c : testing::FadeSequence(line.Color)) {
             colors.insert(c);
-            if (c == 0) {
-                break;
-            }
-            std::uint8_t bgr[3] = {BlueOf(c), GreenOf(c), RedOf(c)};
-            for (std::uint8_t& channel : bgr) {
-                channel = static_cast<std::uint8_t>(channel * 250 / 256);
-            }
-            c = TColor{bgr[0]} << 16 | TColor{bgr[1]} << 8 | bgr[2];
         }
     }
     return colors;

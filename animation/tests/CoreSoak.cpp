@@ -1,6 +1,7 @@
 // A million frames at the design size: every frame, the points stay in bounds with legal
 // speeds, and every pixel of the surface is black or a line colour faded some number of times.
 
+#include "FadedColors.h"
 #include "TestSupport.h"
 #include "animation/AnimationFrame.h"
 
@@ -20,10 +21,8 @@ std::unique_ptr<TColorSet> FadedLineColors() {
     auto colors = std::make_unique<TColorSet>();
     colors->set(0);
     for (const TLine& line : Lines) {
-        for (TColor c = line.Color; c != 0;) {
+        for (TColor c : testing::FadeSequence(line.Color)) {
             colors->set(c);
-            const auto fade = [](unsigned channel) { return channel * FadeAlpha >> 8; };
-            c = fade(BlueOf(c)) << 16 | fade(GreenOf(c)) << 8 | fade(RedOf(c));
         }
     }
     return colors;

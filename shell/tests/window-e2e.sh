@@ -51,19 +51,16 @@ check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
 check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
 check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
 
-wmctrl -c Skeinwell
 status=0
-for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "FAILED: the process still runs 5 s after its window was closed"
-    kill -9 "$pid"
+close_window Skeinwell "$pid" || status=$?
+if ((status == 124)); then
+    echo "FAILED: the process still ran 5 s after its window was closed"
+    failures=$((failures + 1))
+elif ((status != 0)); then
+    echo "FAILED: closing the window ended the process with status $status, not 0"
     failures=$((failures + 1))
 else
-    wait "$pid" || status=$?
-    check "closing the window ends the process with status 0" test "$status" -eq 0
+    echo "ok: closing the window ends the process with status 0"
 fi
 if ((failures)); then
     echo "--- program output"

@@ -8,6 +8,7 @@ set -euo pipefail
 program=$1
 seconds=${SOAK_SECONDS:-330}
 settle=30
+((seconds > settle)) || { echo "SOAK_SECONDS must be more than ${settle}" >&2; exit 2; }
 source "$(dirname "$0")/../../scripts/xsession.sh"
 start_xsession
 
@@ -48,22 +49,16 @@ if ((growth > 1024)); then
 fi
 ((stalls == 0)) || failures=$((failures + 1))
 
-wmctrl -c Skeinwell
-for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    echo "FAILED: still running 5 s after its window was closed"
-    kill -9 "$pid"
+status=0
+close_window Skeinwell "$pid" || status=$?
+if ((status == 124)); then
+    echo "FAILED: the process still ran 5 s after its window was closed"
+    failures=$((failures + 1))
+elif ((status != 0)); then
+    echo "FAILED: closing the window ended the process with status $status, not 0"
     failures=$((failures + 1))
 else
-    status=0
-    wait "$pid" || status=$?
-    if ((status != 0)); then
-        echo "FAILED: ended with status $status"
-        failures=$((failures + 1))
-    fi
+    echo "ok: closing the window ends the process with status 0"
 fi
 echo "$failures failed"
 exit $((failures > 0))

@@ -39,9 +39,15 @@ int main(int /*argc*/, char** /*argv*/) {
 
     if (!DisplayReachable()) {
         const QByteArray display = qgetenv("DISPLAY");
-        std::fprintf(stderr, "skeinwell: cannot open a window: no X display %s%s%s\n",
-                     display.isEmpty() ? "is set (DISPLAY is empty)" : "at DISPLAY=\"",
-                     display.constData(), display.isEmpty() ? "" : "\" could be reached");
+        if (display.isEmpty()) {
+            std::fputs("skeinwell: cannot open a window: no X display is set (DISPLAY is empty)\n",
+                       stderr);
+        } else {
+            std::fprintf(stderr,
+                         "skeinwell: cannot open a window: no X display could be reached at "
+                         "DISPLAY=%s\n",
+                         display.constData());
+        }
         return 1;
     }
 

@@ -2,7 +2,7 @@
 # with the openbox window manager, and stops both when the sourcing script exits.
 #   start_xsession [WIDTHxHEIGHT]   sets DISPLAY; the screen is 1024x768 unless told
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
-#   close_window NAME PID           closes it and returns the process's exit status
+#   close_window NAME PID           closes it; fails unless the process ends with 0
 
 xsession_cleanup() {
     [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
@@ -60,8 +60,8 @@ wait_for_window() {
     return 1
 }
 
-# close_window NAME PID: closes the window as a user would, through the window manager, and
-# waits up to 5 s for the process. Returns its exit status, or 124 when it did not end.
+# close_window NAME PID: closes the window as a user would, through the window manager, waits
+# up to 5 s for the process and says how it ended. Fails unless it ended with status 0.
 close_window() {
     local name=$1 pid=$2 status=0
     wmctrl -c "$name"
@@ -72,8 +72,13 @@ close_window() {
     if kill -0 "$pid" 2>/dev/null; then
         kill -9 "$pid"
         wait "$pid" 2>/dev/null || true
-        return 124
+        echo "FAILED: the process still ran 5 s after its window was closed"
+        return 1
     fi
     wait "$pid" || status=$?
-    return "$status"
+    if ((status != 0)); then
+        echo "FAILED: closing the window ended the process with status $status, not 0"
+        return 1
+    fi
+    echo "ok: closing the window ends the process with status 0"
 }

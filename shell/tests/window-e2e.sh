@@ -51,17 +51,7 @@ check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
 check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
 check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
 
-status=0
-close_window Skeinwell "$pid" || status=$?
-if ((status == 124)); then
-    echo "FAILED: the process still ran 5 s after its window was closed"
-    failures=$((failures + 1))
-elif ((status != 0)); then
-    echo "FAILED: closing the window ended the process with status $status, not 0"
-    failures=$((failures + 1))
-else
-    echo "ok: closing the window ends the process with status 0"
-fi
+close_window Skeinwell "$pid" || failures=$((failures + 1))
 if ((failures)); then
     echo "--- program output"
     cat "$XSESSION_DIR/out.log"

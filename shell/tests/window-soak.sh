@@ -49,16 +49,6 @@ if ((growth > 1024)); then
 fi
 ((stalls == 0)) || failures=$((failures + 1))
 
-status=0
-close_window Skeinwell "$pid" || status=$?
-if ((status == 124)); then
-    echo "FAILED: the process still ran 5 s after its window was closed"
-    failures=$((failures + 1))
-elif ((status != 0)); then
-    echo "FAILED: closing the window ended the process with status $status, not 0"
-    failures=$((failures + 1))
-else
-    echo "ok: closing the window ends the process with status 0"
-fi
+close_window Skeinwell "$pid" || failures=$((failures + 1))
 echo "$failures failed"
 exit $((failures > 0))

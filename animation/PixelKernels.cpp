@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string_view>
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SKEINWELL_X86_KERNELS 1
@@ -148,18 +147,6 @@ struct TKernelSet {
     std::span<const TKernel> All() const { return {Kernels.data(), Count}; }
 };
 
-bool CpuHas([[maybe_unused]] const char* feature) {
-#ifdef SKEINWELL_X86_KERNELS
-    __builtin_cpu_init();
-    // __builtin_cpu_supports wants a literal, hence the list.
-    const std::string_view name = feature;
-    return (name == "ssse3" && __builtin_cpu_supports("ssse3")) ||
-           (name == "avx2" && __builtin_cpu_supports("avx2"));
-#else
-    return false;
-#endif
-}
-
 } // namespace
 
 std::span<const TFadeKernel> AvailableFadeKernels() {
@@ -168,7 +155,8 @@ std::span<const TFadeKernel> AvailableFadeKernels() {
         kernels.Add({"portable", FadePortable});
 #ifdef SKEINWELL_X86_KERNELS
         kernels.Add({"sse2", FadeSse2});
-        if (CpuHas("avx2")) {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx2")) {
             kernels.Add({"avx2", FadeAvx2});
         }
 #endif
@@ -182,10 +170,11 @@ std::span<const TExpandKernel> AvailableExpandKernels() {
         TKernelSet<TExpandKernel> kernels;
         kernels.Add({"portable", ExpandPortable});
 #ifdef SKEINWELL_X86_KERNELS
-        if (CpuHas("ssse3")) {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("ssse3")) {
             kernels.Add({"ssse3", ExpandSsse3});
         }
-        if (CpuHas("avx2")) {
+        if (__builtin_cpu_supports("avx2")) {
             kernels.Add({"avx2", ExpandAvx2});
         }
 #endif

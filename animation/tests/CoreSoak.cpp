@@ -36,9 +36,7 @@ class TCheckingTarget final : public TFrameTarget {
         for (std::int32_t y = 0; y < frame.Height(); ++y) {
             const std::uint8_t* p = frame.Row(y);
             for (std::int32_t x = 0; x < frame.Width(); ++x, p += BytesPerPixel) {
-                // Compared as the TColor $00BBGGRR.
-                const TColor c = TColor{p[0]} << 16 | TColor{p[1]} << 8 | p[2];
-                if (!Allowed[c]) {
+                if (!Allowed[testing::ColorOf(p)]) {
                     ++Strays;
                 }
             }

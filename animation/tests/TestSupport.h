@@ -12,6 +12,11 @@
 
 namespace skeinwell::testing {
 
+// The TColor ($00BBGGRR) of the pixel whose blue, green, red bytes start at p.
+inline TColor ColorOf(const std::uint8_t* p) {
+    return TColor{p[0]} << 16 | TColor{p[1]} << 8 | TColor{p[2]};
+}
+
 // Hands out the draws a test has written down, and records what was asked for.
 class TScriptedRandom final : public TRandom {
   public:
@@ -77,9 +82,8 @@ class TCaptureTarget final : public TFrameTarget {
 
     // The colour of one pixel, as a TColor.
     TColor At(std::int32_t x, std::int32_t y) const {
-        const std::uint8_t* p =
-            &Pixels[(std::size_t(y) * std::size_t(Width) + std::size_t(x)) * BytesPerPixel];
-        return TColor{p[0]} << 16 | TColor{p[1]} << 8 | TColor{p[2]};
+        return ColorOf(
+            &Pixels[(std::size_t(y) * std::size_t(Width) + std::size_t(x)) * BytesPerPixel]);
     }
 
     int Frames = 0;
@@ -90,8 +94,7 @@ class TCaptureTarget final : public TFrameTarget {
 
 // The colour of pixel (x, y) of a surface, as a TColor.
 inline TColor PixelAt(const TPixelView& surface, std::int32_t x, std::int32_t y) {
-    const std::uint8_t* p = surface.Row(y) + std::ptrdiff_t{x} * BytesPerPixel;
-    return TColor{p[0]} << 16 | TColor{p[1]} << 8 | TColor{p[2]};
+    return ColorOf(surface.Row(y) + std::ptrdiff_t{x} * BytesPerPixel);
 }
 
 // Pixel memory with a canary pattern before it, in every row's alignment bytes and after it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/PixelKernels.h"
 
 #include "animation/TrailSurface.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Draws Skeinwell's logo: three strands, lime, purple and yellow, braided across a dark tile,
 each with fading echoes of its earlier places, on a one-colour background that the window
 treats as transparent.
@@ -103,7 +104,7 @@ def png(path, width, height, rows, channels):
 
 
 def main():
-    out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "shell/resources")
+    out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "shell/common/resources")
     pixels = draw()
     png(out / "Logo.png", WIDTH, HEIGHT, pixels, 3)
     # The icon: the same picture, centred on a square, the background see-through.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (clang, with AddressSanitizer and UndefinedBehaviorSanitizer) and
 # runs each for SECONDS (60 unless told), starting from the committed seeds. Any finding fails;
 # its reproducer is left in build/fuzz/findings/.

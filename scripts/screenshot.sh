@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the README's screenshot: the real program in Xvfb with openbox, a few seconds in, its
 # window with the frame the window manager gives it.
 #   scripts/screenshot.sh [OUTPUT.png]     docs/screenshot.png unless told
@@ -7,7 +8,7 @@ cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot.png}
 source scripts/xsession.sh
 start_xsession 800x600
-build/release/shell/skeinwell &
+build/release/shell/qt/skeinwell &
 pid=$!
 window=$(wait_for_window Skeinwell)
 sleep 4

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building, running and testing Skeinwell needs on Debian or Ubuntu, and only
 # what is missing: as root with apt-get, otherwise through sudo.
 set -euo pipefail

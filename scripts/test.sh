@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up what is missing, builds Skeinwell in Release and runs every test.
 #   scripts/test.sh           the test suite: the core, the window headless and in Xvfb
 #   scripts/test.sh --full    that, then the same suite built with AddressSanitizer and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the scripts that run Skeinwell in a real X server: starts Xvfb on a free display
 # with the openbox window manager, and stops both when the sourcing script exits.
 #   start_xsession [WIDTHxHEIGHT]   sets DISPLAY; the screen is 1024x768 unless told

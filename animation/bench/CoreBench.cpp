@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Frame costs against the cheapest thing that touches the same memory: a memcpy of a buffer
 // the size of the surface. After the usual table, prints each fade and frame as a multiple of
 // the memcpy time at the same size, measured in this same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The motion from any in-bounds start in any area of at least 2 x 2, with any random draws.
 // Every frame: no velocity is 0, every magnitude stays 1 .. MaxSpeed, the speeds that must be
 // kept are kept, and where the area is at least 3 pixels across an axis, the points stay in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strokes with any coordinates and colours, interleaved with fades, on surfaces of any size
 // from 1 x 1 to 4096 x 4096. After every step: no byte outside the pixels has changed (the
 // memory around the surface and every row's alignment bytes hold a canary pattern), and every

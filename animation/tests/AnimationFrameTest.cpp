@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/AnimationFrame.h"
 
 #include "AllocationCounter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A million frames at the design size: every frame, the points stay in bounds with legal
 // speeds, and every pixel of the surface is black or a line colour faded some number of times.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/EndpointMotion.h"
 
 #include "TestSupport.h"

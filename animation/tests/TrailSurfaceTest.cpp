@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/TrailSurface.h"
 
 #include "TestSupport.h"

@@ -1,4 +1,5 @@
-#include "shell/Image.h"
+// SPDX-License-Identifier: MIT
+#include "shell/qt/Image.h"
 
 #include <QBitmap>
 #include <QPainter>

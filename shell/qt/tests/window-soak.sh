@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program in Xvfb for SOAK_SECONDS (330 unless told): once a second its resident
 # memory is read and its window photographed. After the first 30 s the memory may not grow by
 # more than 1 MiB, every photograph must differ from the one a second before (the animation
@@ -9,7 +10,7 @@ program=$1
 seconds=${SOAK_SECONDS:-330}
 settle=30
 ((seconds > settle)) || { echo "SOAK_SECONDS must be more than ${settle}" >&2; exit 2; }
-source "$(dirname "$0")/../../scripts/xsession.sh"
+source "$(dirname "$0")/../../../scripts/xsession.sh"
 start_xsession
 
 "$program" >"$XSESSION_DIR/out.log" 2>&1 &

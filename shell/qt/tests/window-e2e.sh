@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The built program in a real X server with a window manager, as a user runs it: its window's
 # title, size and hints, what it shows, and that closing it ends the process with status 0.
 #   window-e2e.sh PATH_TO_SKEINWELL
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/../../scripts/xsession.sh"
+source "$(dirname "$0")/../../../scripts/xsession.sh"
 start_xsession
 
 failures=0

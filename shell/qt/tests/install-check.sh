@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs into a scratch prefix and checks what lands there: the program, a valid desktop
 # entry, the icon in the hicolor theme, and AppStream metadata that appstreamcli accepts.
 #   install-check.sh BUILD_DIR

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Skeinwell's CPU share next to the floor (a bare window repainting an unchanging image at the
 # same rate), each run in turn in the same Xvfb, ROUNDS times for SECONDS each.
-#   shell/bench/cpu-share.sh [BUILD_DIR]     ROUNDS=3 SECONDS_EACH=20 by default
+#   shell/qt/bench/cpu-share.sh [BUILD_DIR]     ROUNDS=3 SECONDS_EACH=20 by default
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../../build/release}
+build=${1:-$here/../../../build/release}
 rounds=${ROUNDS:-3}
 seconds=${SECONDS_EACH:-20}
-source "$here/../../scripts/xsession.sh"
+source "$here/../../../scripts/xsession.sh"
 start_xsession
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -33,8 +34,8 @@ share() {
 
 floor_total=0 skeinwell_total=0
 for ((round = 1; round <= rounds; round++)); do
-    floor=$(share "$build/shell/bench/floor_window" "Skeinwell floor")
-    skeinwell=$(share "$build/shell/skeinwell" "Skeinwell")
+    floor=$(share "$build/shell/qt/bench/floor_window" "Skeinwell floor")
+    skeinwell=$(share "$build/shell/qt/skeinwell" "Skeinwell")
     echo "round $round: floor ${floor}% of a core, Skeinwell ${skeinwell}%"
     floor_total=$(awk -v a="$floor_total" -v b="$floor" 'BEGIN {print a + b}')
     skeinwell_total=$(awk -v a="$skeinwell_total" -v b="$skeinwell" 'BEGIN {print a + b}')

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for Skeinwell's CPU use: a bare window of the same size that does nothing but
 // repaint an unchanging 601 x 305 image, 20 times a second. Whatever Skeinwell costs beyond
 // this is its own.

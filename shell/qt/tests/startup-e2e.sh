@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Starting without a display: one clear line on stderr and status 1, whatever the arguments;
 # and Qt's own environment variables still choose the platform.
 #   startup-e2e.sh PATH_TO_SKEINWELL

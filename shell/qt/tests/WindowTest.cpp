@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The main window, headless: its layout read back from the real window, the memo's text and
 // how it fits, the logo's transparency, the timer, and frames on the drawing area.
 
-#include "shell/Unit1.h"
+#include "shell/qt/Unit1.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -1,4 +1,5 @@
-#include "shell/PaintBox.h"
+// SPDX-License-Identifier: MIT
+#include "shell/qt/PaintBox.h"
 
 #include <QPainter>
 #include <QtEndian>

@@ -1,6 +1,8 @@
-#include "shell/Unit1.h"
+// SPDX-License-Identifier: MIT
+#include "shell/qt/Unit1.h"
 
 #include "animation/AnimationFrame.h"
+#include "shell/common/Form1Layout.h"
 
 #include <QFont>
 #include <QTextDocument>
@@ -11,9 +13,9 @@ namespace {
 // metrics; then any sans-serif face.
 QFont FormFont() {
     QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"});
+    font.setFamilies({FORM1_FONT_FACE, "Liberation Sans", "Arial", "DejaVu Sans"});
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
+    font.setPixelSize(FORM1_FONT_PIXELS);
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
@@ -38,7 +40,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setBackgroundRole(QPalette::Button);
     setFont(FormFont());
-    move(139, 130);
+    move(FORM1_LEFT, FORM1_TOP);
     // The memo's text sits close to its border, as in a classic edit control.
     Memo1->document()->setDocumentMargin(1);
     // The logo, see-through where its background is, is the window's icon as well.

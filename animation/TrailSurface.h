@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "animation/Fade.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,10 +21,6 @@ constexpr std::uint8_t GreenOf(TColor c) {
 constexpr std::uint8_t BlueOf(TColor c) {
     return static_cast<std::uint8_t>(c >> 16);
 }
-
-// Each fade keeps FadeAlpha / 256 of every channel's distance from FadeBackground.
-inline constexpr std::uint8_t FadeAlpha = 250;
-inline constexpr std::uint8_t FadeBackground = 0;
 
 // Width of every stroke, in pixels across the line.
 inline constexpr std::int32_t PenWidth = 3;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "animation/Fade.h"
 #include "ui_Unit1.h"
 
 #include <QTimer>
@@ -16,7 +17,7 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // throws.
     explicit TForm1(QWidget* parent = nullptr);
 
-    static constexpr int FrameInterval = 50; // milliseconds
+    static constexpr int FrameInterval = skeinwell::FramePeriodMs; // milliseconds
 
     QTimer* Timer1;
 

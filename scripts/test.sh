@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets up what is missing, builds Skeinwell in Release and runs every test.
-#   scripts/test.sh           the test suite: the core, the window headless and in Xvfb
-#   scripts/test.sh --full    that, then the same suite built with AddressSanitizer and
-#                             UndefinedBehaviorSanitizer, each fuzzer for FUZZ_SECONDS (60),
-#                             and the soaks: a million frames of the core, and the real program
-#                             for five and a half minutes (what CI runs)
+#   scripts/test.sh           the test suite: the core, the window headless, in Xvfb and under
+#                             Wayland
+#   scripts/test.sh --full    what CI runs: that, then the soaks (a million frames of the core,
+#                             the real program for five and a half minutes), the same suite built
+#                             with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzzer for
+#                             FUZZ_SECONDS (60), the core cross-built for ARM64 and RISC-V 64 and
+#                             run under qemu, the Windows program under Wine, and the Debian
+#                             package built, installed, run and purged
+# The full run goes in three lanes side by side; each stage's output is kept in build/ci/ and
+# shown when the stage ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 full=false
@@ -16,19 +21,65 @@ case "${1:-}" in
 esac
 
 bash scripts/setup.sh
-cmake --preset release
-cmake --build --preset release
-ctest --preset release --label-exclude soak
 
-if $full; then
-    echo "== the suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-    cmake --preset asan
-    cmake --build --preset asan
-    ctest --preset asan --label-exclude soak
+# Stages chain their steps with &&: a function run where its status is tested ignores set -e.
+suite() {
+    cmake --preset release && cmake --build --preset release &&
+        ctest --preset release --label-exclude soak
+}
 
-    echo "== fuzzers"
-    bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
-
-    echo "== soaks"
-    ctest --preset release --label-regex soak
+if ! $full; then
+    suite
+    exit
 fi
+
+logs=build/ci
+mkdir -p "$logs"
+
+# Runs one stage with its output in its own log; prints the log and records the result.
+stage() {
+    local name=$1
+    shift
+    local start=$SECONDS status=0
+    "$@" >"$logs/$name.log" 2>&1 || status=$?
+    {
+        echo "==== $name: $([[ $status -eq 0 ]] && echo passed || echo "FAILED ($status)")" \
+            "in $((SECONDS - start)) s"
+        cat "$logs/$name.log"
+    } >"$logs/$name.report"
+    # One stage's report at a time, whole.
+    flock "$logs/print.lock" cat "$logs/$name.report"
+    echo "$status" >"$logs/$name.status"
+    return "$status"
+}
+
+sanitizers() {
+    cmake --preset asan && cmake --build --preset asan &&
+        ctest --preset asan --label-exclude soak
+}
+soaks() { ctest --preset release --label-regex soak; }
+fuzzers() { bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+
+stages=(suite soaks sanitizers fuzzers aarch64 riscv64 windows package)
+rm -f "$logs"/*.status
+(stage suite suite && stage soaks soaks) &
+(stage sanitizers sanitizers && stage fuzzers fuzzers) &
+(
+    stage aarch64 bash scripts/cross-test.sh aarch64
+    stage riscv64 bash scripts/cross-test.sh riscv64
+    stage windows bash scripts/windows-test.sh
+    stage package bash scripts/package-test.sh
+) &
+wait || true
+
+passed=0 failed=0
+for name in "${stages[@]}"; do
+    if [[ "$(cat "$logs/$name.status" 2>/dev/null)" == 0 ]]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "stage $name: failed or did not run" >&2
+    fi
+done
+echo "stages: $passed passed, $failed failed"
+((failed == 0))

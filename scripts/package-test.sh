@@ -4,10 +4,12 @@
 # dpkg-buildpackage (which runs the headless tests), checks it with lintian and hardening-check,
 # installs it with apt-get, checks its files, starts the installed program from its desktop
 # entry in Xvfb and closes it, then purges it and checks that nothing of it is left.
-# Installing and purging need root (sudo when not root). Exits non-zero at the first failure.
+# Installing and purging need root (sudo when not root); a skeinwell installed before is
+# replaced, and purged with the rest. Exits non-zero at the first failure, with a FAILED line.
 #   scripts/package-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=scripts/xsession.sh
 source scripts/xsession.sh
 started=$SECONDS
 
@@ -17,7 +19,13 @@ fail() {
 }
 step() { echo "== $*"; }
 
-if [[ $(id -u) -eq 0 ]]; then as_root=(); else as_root=(sudo); fi
+if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    fail "installing the package needs root, and sudo is not available"
+fi
 apt_get() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
         apt-get -y -q -o DPkg::Lock::Timeout=900 "$@"

@@ -52,6 +52,12 @@ git ls-files -z --cached --others --exclude-standard |
     tar --null -T - --ignore-failed-read -c 2>/dev/null | tar -x -C "$source" ||
     fail "could not copy the tree"
 
+step "dpkg-source -b: the source package, so that lintian checks debian/ too"
+(cd "$work" && dpkg-source -b "skeinwell-$version") >"$work/source.log" 2>&1 || {
+    cat "$work/source.log"
+    fail "dpkg-source could not build the source package"
+}
+
 step "dpkg-buildpackage -us -uc -b"
 if ! (cd "$source" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$work/build.log" 2>&1; then
     tail -n 40 "$work/build.log"
@@ -60,12 +66,15 @@ fi
 deb=$work/skeinwell_${version}_$arch.deb
 changes=$work/skeinwell_${version}_$arch.changes
 [[ -f "$deb" && -f "$changes" ]] || fail "no $(basename "$deb") and $(basename "$changes")"
-echo "built $(basename "$deb"), $(stat -c %s "$deb") bytes"
+echo "built $(basename "$deb"), $(stat -c %s "$deb") bytes, Depends: $(dpkg-deb -f "$deb" Depends)"
 
-step "lintian --fail-on error,warning on the .changes and the packages it lists"
-# Root is only a warning on stderr for lintian; the package is checked the same.
-lintian --fail-on error,warning --display-info "$changes" 2> >(grep -v 'root privileges' >&2) ||
-    fail "lintian found errors or warnings (above)"
+step "lintian --fail-on error,warning on the source, the .changes and the packages it lists"
+# Run as root, lintian warns about that on stderr; it checks the package the same.
+lintian --fail-on error,warning --display-info "$work/skeinwell_$version.dsc" "$changes" \
+    >"$work/lintian.log" 2>&1 ||
+    lintian_failed=true
+grep -v 'root privileges' "$work/lintian.log" || echo "ok: lintian reports nothing"
+[[ -z "${lintian_failed:-}" ]] || fail "lintian found errors or warnings (above)"
 
 step "apt-get install ./$(basename "$deb")"
 installed=true

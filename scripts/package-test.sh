@@ -46,10 +46,10 @@ cleanup() {
 trap cleanup EXIT
 
 step "a clean copy of the tree: tracked and new files, without build/ or anything ignored"
-source=$work/skeinwell-$version
-mkdir "$source"
+tree=$work/skeinwell-$version
+mkdir "$tree"
 git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -c 2>/dev/null | tar -x -C "$source" ||
+    tar --null -T - --ignore-failed-read -c 2>/dev/null | tar -x -C "$tree" ||
     fail "could not copy the tree"
 
 step "dpkg-source -b: the source package, so that lintian checks debian/ too"
@@ -59,7 +59,7 @@ step "dpkg-source -b: the source package, so that lintian checks debian/ too"
 }
 
 step "dpkg-buildpackage -us -uc -b"
-if ! (cd "$source" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$work/build.log" 2>&1; then
+if ! (cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$work/build.log" 2>&1; then
     tail -n 40 "$work/build.log"
     fail "the package did not build (the end of its log is above)"
 fi

@@ -18,6 +18,8 @@ packages=(
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
+    # the Debian package: its build, its checks, and man to find its manual page
+    build-essential dpkg-dev debhelper lintian devscripts equivs man-db
 )
 
 missing=()

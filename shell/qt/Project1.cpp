@@ -5,6 +5,7 @@
 
 #include <QApplication>
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
 #include <unistd.h>
@@ -22,6 +23,14 @@ void EndOnPlatformFailure(QtMsgType type, const QMessageLogContext& context,
                           const QString& message) {
     if (type == QtFatalMsg ||
         (type == QtWarningMsg && message.startsWith(QLatin1String("The Wayland connection")))) {
+        // The GUI thread and Qt's Wayland event thread can both see the connection break:
+        // the first one says so and ends the process, the other waits for that.
+        static std::atomic_flag ending; // clear until set
+        if (ending.test_and_set()) {
+            for (;;) {
+                pause();
+            }
+        }
         const QByteArray line = message.simplified().toLocal8Bit();
         std::fprintf(stderr, "skeinwell: cannot open a window: %s\n", line.constData());
         std::fflush(stderr);

@@ -26,7 +26,7 @@ start_weston() {
     export XDG_RUNTIME_DIR="$WESTON_DIR/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export WAYLAND_DISPLAY="skeinwell-$$"
-    unset DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR QT_WAYLAND_CLIENT_BUFFER_INTEGRATION
+    unset DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
     local modules=()
     if [[ -n "$module" ]]; then
         export SKEINWELL_PROBE_DIR="$WESTON_DIR/probe"

@@ -25,15 +25,19 @@ check() { # check DESCRIPTION COMMAND...
 }
 value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
 
-# Starts the program; sets pid and window (what the compositor knows of its window).
+# start_program NAME: starts the program, its stderr in $WESTON_DIR/NAME.err; sets pid and
+# window (what the compositor knows of its window).
 start_program() {
-    QT_QPA_PLATFORM=wayland "$program" >"$WESTON_DIR/out.log" 2>"$WESTON_DIR/err.log" &
+    errors=$WESTON_DIR/$1.err
+    # In the sanitizer build, leaks are traced through Mesa's frames too (see lsan.supp).
+    QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:fast_unwind_on_malloc=0}" \
+        "$program" >/dev/null 2>"$errors" &
     pid=$!
     window=$(wait_for_toplevel "$pid")
 }
 
 start_weston "$probe_module"
-start_program
+start_program closed
 echo "$window"
 content=$(value content "$window")
 frame=$(value frame "$window")
@@ -78,20 +82,20 @@ status=0
 wait_for_exit "$pid" 5 || status=$?
 check "closing the window ends the process with status 0 (it ended with $status)" \
     test "$status" -eq 0
-check "closing prints nothing on stderr" test ! -s "$WESTON_DIR/err.log"
+check "closing prints nothing on stderr" test ! -s "$errors"
+[[ -s "$errors" ]] && cat "$errors"
 
-# The compositor going away ends the program with its one line and status 1.
-start_program
-stop_weston
+# The compositor dying ends the program with its one line and status 1.
+start_program killed
+stop_weston KILL
 status=0
 wait_for_exit "$pid" 5 || status=$?
-echo "stderr after the compositor died:"
-cat "$WESTON_DIR/err.log"
+echo "stderr after weston was killed:"
+cat "$errors"
 check "losing the compositor ends the process with status 1 (it ended with $status)" \
     test "$status" -eq 1
-check "losing the compositor prints exactly one line" \
-    test "$(wc -l <"$WESTON_DIR/err.log")" -eq 1
-check "that line is the program's own" grep -q '^skeinwell: ' "$WESTON_DIR/err.log"
+check "losing the compositor prints exactly one line" test "$(wc -l <"$errors")" -eq 1
+check "that line is the program's own" grep -q '^skeinwell: ' "$errors"
 
 if ((failures)); then
     echo "--- weston log"

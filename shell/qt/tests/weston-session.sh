@@ -10,7 +10,7 @@
 #   screenshot PATH               saves the whole output as a PNG
 #   wait_for_exit PID SECONDS     waits for PID and returns its status; kills it and returns
 #                                 124 when it outlives SECONDS
-#   stop_weston                   stops the compositor
+#   stop_weston [SIGNAL]          stops the compositor (with SIGTERM unless told)
 
 weston_cleanup() {
     [[ -n "${WESTON_PID:-}" ]] && kill "$WESTON_PID" 2>/dev/null
@@ -51,13 +51,17 @@ start_weston() {
 }
 
 stop_weston() {
-    kill "$WESTON_PID" 2>/dev/null || true
+    kill -s "${1:-TERM}" "$WESTON_PID" 2>/dev/null || true
     wait "$WESTON_PID" 2>/dev/null || true
     WESTON_PID=
 }
 
+# Writing to the FIFO waits for a reader: should weston have gone, that fails after 5 s.
 probe() {
-    echo "$*" >"$SKEINWELL_PROBE_DIR/in"
+    timeout 5 bash -c 'echo "$2" >"$1"' _ "$SKEINWELL_PROBE_DIR/in" "$*" || {
+        echo "the probe in weston is not listening" >&2
+        return 1
+    }
 }
 
 describe() {

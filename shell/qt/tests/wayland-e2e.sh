@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The built program natively on Wayland, as a user runs it: Debian's weston with its headless
 # backend, in a private runtime directory, and QT_QPA_PLATFORM=wayland. Checks what the
-# compositor sees of the window (title, application id, size, that it is fixed), that its
-# frames change, that closing it from the compositor ends it with status 0, and that the
-# compositor going away ends it with one line and status 1.
+# compositor sees of the window (title, application id, client area), that its frames change,
+# that closing it from the compositor ends it with status 0, and that the compositor dying ends
+# it with one line and status 1. Says whether Qt's title bar shows a maximise button.
 #   wayland-e2e.sh PATH_TO_SKEINWELL PATH_TO_WESTON_PROBE_MODULE
 set -euo pipefail
 program=$1

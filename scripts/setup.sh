@@ -16,6 +16,9 @@ packages=(
     clang libclang-rt-dev
     # tests of the real window: an X server, a window manager, and tools to look at both
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
+    # the program natively on Wayland: Qt's Wayland platform, a compositor to run it in, and
+    # what the compositor's test module builds against
+    qt6-wayland weston libweston-10-dev
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
     # the Debian package: its build, its checks, and man to find its manual page

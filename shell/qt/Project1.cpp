@@ -5,11 +5,40 @@
 
 #include <QApplication>
 
+#include <atomic>
 #include <cstdio>
 #include <exception>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 namespace {
+
+// --- Fatal platform errors ------------------------------------------------------------------
+// Qt ends the process itself when its platform fails: it aborts after a fatal message, and
+// after a warning that the Wayland connection broke it exits at once. Either way the user gets
+// the program's one line, with Qt's reason, and status 1.
+QtMessageHandler QtDefaultHandler = nullptr;
+
+void EndOnPlatformFailure(QtMsgType type, const QMessageLogContext& context,
+                          const QString& message) {
+    if (type == QtFatalMsg ||
+        (type == QtWarningMsg && message.startsWith(QLatin1String("The Wayland connection")))) {
+        // The GUI thread and Qt's Wayland event thread can both see the connection break:
+        // the first one says so and ends the process, the other waits for that.
+        static std::atomic_flag ending; // clear until set
+        if (ending.test_and_set()) {
+            for (;;) {
+                pause();
+            }
+        }
+        const QByteArray line = message.simplified().toLocal8Bit();
+        std::fprintf(stderr, "skeinwell: cannot open a window: %s\n", line.constData());
+        std::fflush(stderr);
+        _exit(1);
+    }
+    QtDefaultHandler(type, context, message);
+}
+// ---------------------------------------------------------------------------------------------
 
 // Qt gives up with an abort and a page of plugin messages when it cannot reach a display, so
 // the program looks first. Only the X11 platform is checked: any other platform that Qt's
@@ -37,6 +66,8 @@ int main(int /*argc*/, char** /*argv*/) {
     char name[] = "skeinwell";
     char* arguments[] = {name, nullptr};
     int count = 1;
+
+    QtDefaultHandler = qInstallMessageHandler(EndOnPlatformFailure);
 
     if (!DisplayReachable()) {
         const QByteArray display = qgetenv("DISPLAY");

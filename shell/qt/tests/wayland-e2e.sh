@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The built program natively on Wayland, as a user runs it: Debian's weston with its headless
+# backend, in a private runtime directory, and QT_QPA_PLATFORM=wayland. Checks what the
+# compositor sees of the window (title, application id, client area), that its frames change,
+# that closing it from the compositor ends it with status 0, and that the compositor dying ends
+# it with one line and status 1. Says whether Qt's title bar shows a maximise button.
+#   wayland-e2e.sh PATH_TO_SKEINWELL PATH_TO_WESTON_PROBE_MODULE
+set -euo pipefail
+program=$1
+probe_module=$2
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/weston-session.sh"
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
+
+# start_program NAME: starts the program, its stderr in $WESTON_DIR/NAME.err; sets pid and
+# window (what the compositor knows of its window).
+start_program() {
+    errors=$WESTON_DIR/$1.err
+    # In the sanitizer build, leaks are traced through Mesa's frames too (see lsan.supp).
+    QT_QPA_PLATFORM=wayland ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:fast_unwind_on_malloc=0}" \
+        "$program" >/dev/null 2>"$errors" &
+    pid=$!
+    window=$(wait_for_toplevel "$pid")
+}
+
+start_weston "$probe_module"
+start_program closed
+echo "$window"
+content=$(value content "$window")
+frame=$(value frame "$window")
+check "the title is exactly Skeinwell" test "$(value title "$window")" = Skeinwell
+check "the application id names the desktop entry" \
+    test "$(value app_id "$window")" = org.skeinwell.Skeinwell
+check "the client area is 602 x 422" test "${content%%+*}" = 602x422
+
+# Two pictures of the drawing area, a second apart, must differ: the animation runs.
+crop=601x304+${content#*+}
+screenshot "$WESTON_DIR/one.png"
+sleep 1
+screenshot "$WESTON_DIR/two.png"
+convert "$WESTON_DIR/one.png" -crop "$crop" +repage "$WESTON_DIR/one-drawing.png"
+convert "$WESTON_DIR/two.png" -crop "$crop" +repage "$WESTON_DIR/two-drawing.png"
+changed=$(compare -metric AE "$WESTON_DIR/one-drawing.png" "$WESTON_DIR/two-drawing.png" \
+    null: 2>&1 || true)
+echo "drawing area pixels changed in a second: $changed"
+check "frames change" test "${changed%% *}" -gt 1000
+colours=$(convert "$WESTON_DIR/two-drawing.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}')
+check "lime, purple and yellow are drawn on black" bash -c \
+    'for c in 00FF00 800080 FFFF00 000000; do grep -qx "#$c" <<<"$1" || exit 1; done' _ "$colours"
+
+# The decoration's maximise button sits two buttons' widths and a gap left of its right edge,
+# 18 pixels square, centred in the 30-pixel title bar.
+read -r frame_width _ < <(tr 'x+' '  ' <<<"$frame")
+frame_x=$(cut -d+ -f2 <<<"$frame") frame_y=$(cut -d+ -f3 <<<"$frame")
+button=18x18+$((frame_x + frame_width - 2 * 18 - 5 - 8))+$((frame_y + 6))
+button_colours=$(convert "$WESTON_DIR/two.png" -crop "$button" +repage -unique-colors txt:- |
+    grep -c '#' || true)
+if ((button_colours > 1)); then
+    # Qt 6.4's own decoration draws the button on every window, whatever its size hints say.
+    echo "note: the title bar draws a maximise button (Qt $(qtpaths6 --qt-version 2>/dev/null || true))"
+else
+    echo "ok: the title bar offers no maximise button"
+fi
+
+# Closing it the way a desktop does (its close button, Alt+F4, the task bar): the compositor
+# sends xdg_toplevel.close.
+probe close "$pid"
+status=0
+wait_for_exit "$pid" 5 || status=$?
+check "closing the window ends the process with status 0 (it ended with $status)" \
+    test "$status" -eq 0
+check "closing prints nothing on stderr" test ! -s "$errors"
+[[ -s "$errors" ]] && cat "$errors"
+
+# The compositor dying ends the program with its one line and status 1.
+start_program killed
+stop_weston KILL
+status=0
+wait_for_exit "$pid" 5 || status=$?
+echo "stderr after weston was killed:"
+cat "$errors"
+check "losing the compositor ends the process with status 1 (it ended with $status)" \
+    test "$status" -eq 1
+check "losing the compositor prints exactly one line" test "$(wc -l <"$errors")" -eq 1
+check "that line is the program's own" grep -q '^skeinwell: ' "$errors"
+
+if ((failures)); then
+    echo "--- weston log"
+    cat "$WESTON_DIR/weston.log"
+fi
+echo "$failures failed"
+exit $((failures > 0))

@@ -11,12 +11,24 @@ namespace skeinwell {
 
 namespace {
 
-// The formula as written, one byte at a time: the reference every other kernel must match.
+// One fade of every byte value, by the formula as written: the product in 32 bits, the shift
+// unsigned.
+constexpr std::array<std::uint8_t, 256> FadedByte = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::uint32_t c = 0; c < table.size(); ++c) {
+        table[c] = static_cast<std::uint8_t>(
+            (((c - FadeBackground) * std::uint32_t{FadeAlpha}) >> 8) + FadeBackground);
+    }
+    return table;
+}();
+
+// One byte at a time, through the table: the reference every other kernel must match. The
+// arithmetic itself stays out of the loop: where the CPU has no vector unit (RISC-V without V),
+// GCC 12.2, which Debian 12 ships, vectorises that loop in 64-bit registers and gets it wrong
+// (GCC bug 106322, fixed in 12.3).
 void FadePortable(std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t c = bytes[i];
-        bytes[i] = static_cast<std::uint8_t>(
-            (((c - FadeBackground) * std::uint32_t{FadeAlpha}) >> 8) + FadeBackground);
+        bytes[i] = FadedByte[bytes[i]];
     }
 }
 

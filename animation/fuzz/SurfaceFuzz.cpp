@@ -56,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t steps = std::clamp<std::int64_t>(4'000'000 / area, 2, 48);
 
     // Every colour a pixel may hold: black and the strokes' colours at every level of fading.
-    oracles::TFadedColorSet allowed;
+    // One set for the whole run, cleared for each input: cheaper than 2 MB allocated each time.
+    static oracles::TFadedColorSet allowed;
+    allowed.Clear();
 
     for (long step = 0; step < steps && !input.Empty(); ++step) {
         if (input.Take<std::uint8_t>() % 4 == 0) {
@@ -73,13 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (const std::string damage = guarded.DamagedCanary(); !damage.empty()) {
             Fail(damage, step);
         }
+        TColor last = 0; // most pixels repeat their neighbour's colour
         for (std::int32_t y = 0; y < height; ++y) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                if (!allowed.Contains(oracles::PixelAt(surface, x, y))) {
+            const std::uint8_t* p = surface.Row(y);
+            for (std::int32_t x = 0; x < width; ++x, p += BytesPerPixel) {
+                const TColor c = oracles::ColorOf(p);
+                if (c != last && !allowed.Contains(c)) {
                     Fail("pixel " + std::to_string(x) + ", " + std::to_string(y) +
                              " holds no faded stroke colour",
                          step);
                 }
+                last = c;
             }
         }
     }

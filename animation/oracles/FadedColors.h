@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace skeinwell::oracles {
@@ -25,6 +26,13 @@ constexpr TColor FadedOnce(TColor c) {
 class TFadedColorSet {
   public:
     TFadedColorSet() : Bits((std::size_t{1} << 24) / 64) { Insert(0); }
+
+    // Back to black alone, keeping the memory.
+    void Clear() {
+        std::memset(Bits.data(), 0, Bits.size() * sizeof(Bits[0]));
+        Count = 0;
+        Insert(0);
+    }
 
     // `color` and everything it fades to, down to black.
     void AddFaded(TColor color) {

@@ -25,7 +25,7 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
 
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     MoveEndpoints(animation.Endpoints, animation.Bounds, random);
-    const TPixelView& surface = animation.TrailBitmap.Pixels();
+    const TPixelView surface = animation.TrailBitmap.Pixels();
     FadeTrail(surface);
     for (const TLine& line : Lines) {
         const TEndpoint& from = animation.Endpoints[line.From];
@@ -38,7 +38,7 @@ void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
 namespace {
 
 TAnimation Animation;
-TClockRandom Random;
+TSeededRandom Random;
 
 } // namespace
 

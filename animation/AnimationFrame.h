@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "animation/Color.h"
 #include "animation/EndpointMotion.h"
 #include "animation/Random.h"
 #include "animation/TrailSurface.h"
@@ -8,12 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace skeinwell {
-
-inline constexpr TColor clLime = 0x0000FF00;
-inline constexpr TColor clPurple = 0x00800080;
-inline constexpr TColor clYellow = 0x0000FFFF;
 
 // One of the three lines: stroked from one endpoint to another in its own colour.
 struct TLine {
@@ -28,6 +26,17 @@ inline constexpr std::array<TLine, 3> Lines{{
     {2, 3, clPurple},
     {4, 5, clYellow},
 }};
+
+// True when every line starts and ends on one of the EndpointCount points.
+constexpr bool EndsAreEndpoints(std::span<const TLine> lines) {
+    for (const TLine& line : lines) {
+        if (line.From >= EndpointCount || line.To >= EndpointCount) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EndsAreEndpoints(Lines), "a line in the table ends beyond the endpoints");
 
 // Where a finished frame goes: the window's drawing area, or a test's capture.
 class TFrameTarget {

@@ -14,9 +14,13 @@ class TRandom {
     virtual std::int32_t Random(std::int32_t n) = 0;
 };
 
-// The generator the running program uses: a Mersenne Twister, seeded from the clock.
-class TClockRandom final : public TRandom {
+// A Mersenne Twister. The running program seeds it from the clock; tests, soaks and benchmarks
+// give it a fixed seed, so that a run can be repeated.
+class TSeededRandom final : public TRandom {
   public:
+    TSeededRandom() = default;
+    explicit TSeededRandom(std::uint32_t seed) : Engine(seed) {}
+
     // Reseeds from the system clock, so that every run starts differently.
     void SeedFromClock();
     std::int32_t Random(std::int32_t n) override;

@@ -14,6 +14,9 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the sanitizer build, and the fuzzers (clang with libFuzzer)
     clang libclang-rt-dev
+    # the core cross-built for ARM64 and RISC-V 64 and tested under qemu, with GoogleTest
+    # built from its sources
+    g++-aarch64-linux-gnu g++-riscv64-linux-gnu qemu-user googletest
     # tests of the real window: an X server, a window manager, and tools to look at both
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # the program natively on Wayland: Qt's Wayland platform, a compositor to run it in, and

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Frame costs against the cheapest thing that touches the same memory: a memcpy of a buffer
-// the size of the surface. After the usual table, prints each fade and frame as a multiple of
-// the memcpy time at the same size, measured in this same run.
+// Frame costs against the cheapest thing that touches the same memory: a memcpy of a buffer the
+// size of the surface. Each FadeTrail and StepFrame run times, right after its own loop, as many
+// memcpys as it ran, and reports its time as a multiple of theirs in the counter vs_memcpy; the
+// medians of those ratios are summed up on stderr at the end, so that the output Google
+// Benchmark writes (console, --benchmark_format=json, --benchmark_out) stays its own.
 
 #include "animation/AnimationFrame.h"
 #include "animation/PixelKernels.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -29,21 +32,15 @@ std::string SizeName(TSize size) {
     return std::to_string(size.Width) + "x" + std::to_string(size.Height);
 }
 
+std::size_t SurfaceBytes(TSize size) {
+    return static_cast<std::size_t>(RowStride(size.Width) * size.Height);
+}
+
 class TNullTarget final : public TFrameTarget {
   public:
     void PresentFrame(const TTrailBitmap& frame) override {
         benchmark::DoNotOptimize(frame.Row(0));
     }
-};
-
-class TBenchRandom final : public TRandom {
-  public:
-    std::int32_t Random(std::int32_t n) override {
-        return std::uniform_int_distribution<std::int32_t>{0, n - 1}(Engine);
-    }
-
-  private:
-    std::mt19937 Engine{20};
 };
 
 // A surface full of trails, so that the fade has real work on every byte.
@@ -56,13 +53,46 @@ void FillWithNoise(const TPixelView& surface) {
     }
 }
 
-void Memcpy(benchmark::State& state, TSize size) {
-    const auto bytes = static_cast<std::size_t>(RowStride(size.Width) * size.Height);
-    std::vector<std::uint8_t> from(bytes, 1);
-    std::vector<std::uint8_t> to(bytes, 2);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
+using TClock = std::chrono::steady_clock;
+
+class TMemcpyBuffers {
+  public:
+    explicit TMemcpyBuffers(std::size_t bytes) : From(bytes, 1), To(bytes, 2) {
+        benchmark::DoNotOptimize(To.data());
+    }
+    void Copy() {
+        std::memcpy(To.data(), From.data(), From.size());
         benchmark::ClobberMemory();
+    }
+
+  private:
+    std::vector<std::uint8_t> From;
+    std::vector<std::uint8_t> To;
+};
+
+// Runs `work` in the benchmark's loop, then the same number of memcpys of `bytes`, and reports
+// the first time as a multiple of the second.
+template <typename TWork>
+void RunAgainstMemcpy(benchmark::State& state, std::size_t bytes, TWork&& work) {
+    TMemcpyBuffers buffers(bytes);
+    const auto start = TClock::now();
+    for (auto _ : state) {
+        work();
+    }
+    const auto worked = TClock::now() - start;
+    const auto copyStart = TClock::now();
+    for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) {
+        buffers.Copy();
+    }
+    const auto copied = TClock::now() - copyStart;
+    state.counters["vs_memcpy"] = std::chrono::duration<double>(worked).count() /
+                                  std::chrono::duration<double>(copied).count();
+}
+
+void Memcpy(benchmark::State& state, TSize size) {
+    TMemcpyBuffers buffers(SurfaceBytes(size));
+    for (auto _ : state) {
+        buffers.Copy();
     }
 }
 
@@ -70,75 +100,77 @@ void Fade(benchmark::State& state, TSize size) {
     TTrailBitmap bitmap;
     bitmap.Create(size.Width, size.Height);
     FillWithNoise(bitmap.Pixels());
-    for (auto _ : state) {
+    RunAgainstMemcpy(state, SurfaceBytes(size), [&] {
         FadeTrail(bitmap.Pixels());
         benchmark::ClobberMemory();
-    }
+    });
     state.SetLabel(FastestFadeKernel().Name);
 }
 
 void Frame(benchmark::State& state, TSize size) {
     TAnimation animation;
-    TBenchRandom random;
+    TSeededRandom random(20);
     InitAnimation(animation, size.Width, size.Height, random);
     FillWithNoise(animation.TrailBitmap.Pixels());
     TNullTarget target;
-    for (auto _ : state) {
-        StepFrame(animation, random, target);
-    }
+    RunAgainstMemcpy(state, SurfaceBytes(size), [&] { StepFrame(animation, random, target); });
 }
 
-// Keeps each run's time per iteration, and prints the ratios once all have run.
-class TRatioReporter final : public benchmark::ConsoleReporter {
+// Passes everything on to the reporter the command line chose, keeping the median ratios.
+class TRatioSummary final : public benchmark::BenchmarkReporter {
   public:
+    explicit TRatioSummary(benchmark::BenchmarkReporter& display) : Display(display) {}
+
+    bool ReportContext(const Context& context) override { return Display.ReportContext(context); }
     void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        // The median of the repetitions where there are several, else the one run.
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if ((median || single) && !run.error_occurred) {
-                Nanoseconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) *
-                    1e9;
+            const auto ratio = run.counters.find("vs_memcpy");
+            if ((median || single) && !run.error_occurred && ratio != run.counters.end()) {
+                Ratios[run.run_name.function_name] = ratio->second.value;
             }
         }
+        Display.ReportRuns(runs);
     }
+    void Finalize() override { Display.Finalize(); }
 
-    void PrintRatios() const {
+    // On stderr, so that it never mixes with the chosen format on stdout.
+    void PrintTable() const {
         struct TTarget {
             const char* Name;
             TSize Size;
-            double Most;
+            double Most; // 0: no target
         };
         const TTarget targets[] = {
             {"FadeTrail", Sizes[0], 1.5}, {"FadeTrail", Sizes[1], 0.0},
             {"FadeTrail", Sizes[2], 1.0}, {"StepFrame", Sizes[0], 2.0},
             {"StepFrame", Sizes[1], 0.0}, {"StepFrame", Sizes[2], 0.0},
         };
-        std::printf(
-            "\nMedians, as multiples of memcpy at the same size:\n%-24s %10s %10s %8s %8s\n",
-            "vs memcpy", "ns", "memcpy ns", "ratio", "target");
+        bool header = false;
         for (const TTarget& t : targets) {
-            const std::string name = std::string(t.Name) + "/" + SizeName(t.Size);
-            const auto run = Nanoseconds.find(name);
-            const auto reference = Nanoseconds.find("memcpy/" + SizeName(t.Size));
-            if (run == Nanoseconds.end() || reference == Nanoseconds.end()) {
+            const auto ratio = Ratios.find(std::string(t.Name) + "/" + SizeName(t.Size));
+            if (ratio == Ratios.end()) {
                 continue;
             }
-            const double ratio = run->second / reference->second;
-            char target[16] = "-";
-            if (t.Most > 0) {
-                std::snprintf(target, sizeof target, "<= %.1f %s", t.Most,
-                              ratio <= t.Most ? "ok" : "MISSED");
+            if (!header) {
+                std::fprintf(stderr, "\nMedian time as a multiple of a memcpy of the surface "
+                                     "in the same run:\n");
+                header = true;
             }
-            std::printf("%-24s %10.0f %10.0f %7.2fx %s\n", name.c_str(), run->second,
-                        reference->second, ratio, target);
+            char target[24] = "";
+            if (t.Most > 0) {
+                std::snprintf(target, sizeof target, "target <= %.1f %s", t.Most,
+                              ratio->second <= t.Most ? "ok" : "MISSED");
+            }
+            std::fprintf(stderr, "  %-24s %6.2fx  %s\n", ratio->first.c_str(), ratio->second,
+                         target);
         }
     }
 
   private:
-    std::map<std::string, double> Nanoseconds;
+    benchmark::BenchmarkReporter& Display;
+    std::map<std::string, double> Ratios;
 };
 
 } // namespace
@@ -165,9 +197,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    // The reporter --benchmark_format asks for; the library keeps it for the whole run.
+    TRatioSummary summary(*benchmark::CreateDefaultDisplayReporter());
+    benchmark::RunSpecifiedBenchmarks(&summary);
+    summary.PrintTable();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,8 +2,9 @@
 #include "animation/AnimationFrame.h"
 
 #include "AllocationCounter.h"
-#include "FadedColors.h"
 #include "TestSupport.h"
+#include "animation/oracles/FadedColors.h"
+#include "animation/oracles/PixelColor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,14 @@
 namespace skeinwell {
 namespace {
 
-using testing::PixelAt;
+using oracles::FadedLineColors;
+using oracles::PixelAt;
 using testing::TCaptureTarget;
-using testing::TSeededRandom;
 
-// Every colour a pixel may hold: black, or a line colour faded any number of times.
-std::set<TColor> FadedLineColors() {
-    std::set<TColor> colors{0};
-    for (const TLine& line : Lines) {
-        for (TColor c : testing::FadeSequence(line.Color)) {
-            colors.insert(c);
-        }
-    }
-    return colors;
-}
+// The table's check rejects a line that ends beyond the six points.
+static_assert(EndsAreEndpoints(Lines));
+static_assert(!EndsAreEndpoints(std::array{TLine{0, 1, clLime}, TLine{6, 7, clYellow}}));
+static_assert(!EndsAreEndpoints(std::array{TLine{5, EndpointCount, clLime}}));
 
 TEST(InitAnimation, SetsUpABlackSurfaceAndScatteredPoints) {
     TAnimation animation;
@@ -119,7 +114,7 @@ TEST(StepFrame, LaterLinesCoverEarlierOnes) {
 }
 
 TEST(StepFrame, TrailsOnlyEverHoldFadedLineColours) {
-    const std::set<TColor> allowed = FadedLineColors();
+    const oracles::TFadedColorSet allowed = FadedLineColors();
     TAnimation animation;
     TSeededRandom random(9);
     InitAnimation(animation, 61, 31, random);
@@ -130,8 +125,8 @@ TEST(StepFrame, TrailsOnlyEverHoldFadedLineColours) {
         for (std::int32_t y = 0; y < 31; ++y) {
             for (std::int32_t x = 0; x < 61; ++x) {
                 const TColor c = target.At(x, y);
-                ASSERT_TRUE(allowed.count(c)) << "colour " << std::hex << c << " at " << x << ", "
-                                              << y << " in frame " << frame;
+                ASSERT_TRUE(allowed.Contains(c)) << "colour " << std::hex << c << " at " << x
+                                                 << ", " << y << " in frame " << frame;
                 seen.insert(c);
             }
         }
@@ -159,7 +154,7 @@ TEST(ModuleAnimation, RunsFramesOfTheDrawingAreaSize) {
     EXPECT_THROW(InitAnimation(1, 305), std::invalid_argument);
     InitAnimation(601, 305);
     TCaptureTarget target;
-    const std::set<TColor> allowed = FadedLineColors();
+    const oracles::TFadedColorSet allowed = FadedLineColors();
     for (int frame = 0; frame < 3; ++frame) {
         StepFrame(target);
     }
@@ -169,7 +164,7 @@ TEST(ModuleAnimation, RunsFramesOfTheDrawingAreaSize) {
     std::size_t lit = 0;
     for (std::int32_t y = 0; y < 305; ++y) {
         for (std::int32_t x = 0; x < 601; ++x) {
-            ASSERT_TRUE(allowed.count(target.At(x, y)));
+            ASSERT_TRUE(allowed.Contains(target.At(x, y)));
             lit += target.At(x, y) != 0;
         }
     }

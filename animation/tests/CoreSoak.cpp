@@ -2,58 +2,42 @@
 // A million frames at the design size: every frame, the points stay in bounds with legal
 // speeds, and every pixel of the surface is black or a line colour faded some number of times.
 
-#include "FadedColors.h"
-#include "TestSupport.h"
 #include "animation/AnimationFrame.h"
+#include "animation/oracles/FadedColors.h"
+#include "animation/oracles/PixelColor.h"
 
 #include <gtest/gtest.h>
 
-#include <bitset>
 #include <cstdlib>
-#include <memory>
 
 namespace skeinwell {
 namespace {
 
-// One bit for each of the 2^24 colours: set for black and every faded line colour.
-using TColorSet = std::bitset<1u << 24>;
-
-std::unique_ptr<TColorSet> FadedLineColors() {
-    auto colors = std::make_unique<TColorSet>();
-    colors->set(0);
-    for (const TLine& line : Lines) {
-        for (TColor c : testing::FadeSequence(line.Color)) {
-            colors->set(c);
-        }
-    }
-    return colors;
-}
-
 class TCheckingTarget final : public TFrameTarget {
   public:
-    explicit TCheckingTarget(const TColorSet& allowed) : Allowed(allowed) {}
+    explicit TCheckingTarget(const oracles::TFadedColorSet& allowed) : Allowed(allowed) {}
 
     void PresentFrame(const TTrailBitmap& frame) override {
         for (std::int32_t y = 0; y < frame.Height(); ++y) {
             const std::uint8_t* p = frame.Row(y);
             for (std::int32_t x = 0; x < frame.Width(); ++x, p += BytesPerPixel) {
-                if (!Allowed[testing::ColorOf(p)]) {
+                if (!Allowed.Contains(oracles::ColorOf(p))) {
                     ++Strays;
                 }
             }
         }
     }
 
-    const TColorSet& Allowed;
+    const oracles::TFadedColorSet& Allowed;
     long Strays = 0;
 };
 
 TEST(CoreSoak, AMillionFramesKeepEveryInvariant) {
-    const auto allowed = FadedLineColors();
+    const oracles::TFadedColorSet allowed = oracles::FadedLineColors();
     TAnimation animation;
-    testing::TSeededRandom random(20261222);
+    TSeededRandom random(20261222);
     InitAnimation(animation, 601, 305, random);
-    TCheckingTarget target(*allowed);
+    TCheckingTarget target(allowed);
     const TBounds& b = animation.Bounds;
     std::array<std::int32_t, EndpointCount> ySpeeds{};
     for (std::size_t i = 0; i < EndpointCount; ++i) {

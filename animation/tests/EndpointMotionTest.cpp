@@ -12,7 +12,6 @@ namespace {
 
 using testing::TExtremeRandom;
 using testing::TScriptedRandom;
-using testing::TSeededRandom;
 
 constexpr int PointCount = static_cast<int>(EndpointCount);
 

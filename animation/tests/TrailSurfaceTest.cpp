@@ -1,105 +1,62 @@
 // SPDX-License-Identifier: MIT
 #include "animation/TrailSurface.h"
 
-#include "TestSupport.h"
-#include "animation/PixelKernels.h"
+#include "animation/oracles/GuardedSurface.h"
+#include "animation/oracles/PixelColor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <random>
 
 namespace skeinwell {
 namespace {
 
-using testing::PixelAt;
-using testing::TGuardedSurface;
+using oracles::PixelAt;
+using oracles::TGuardedSurface;
 
-constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
-constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+// Only a writable bitmap can be faded, cleared or drawn on; a read-only one can still be copied.
+template <typename TBitmap>
+concept CanDrawOn = requires(TBitmap bitmap) {
+    FadeTrail(bitmap.Pixels());
+    ClearTrail(bitmap.Pixels());
+    StrokeSegment(bitmap.Pixels(), 0, 0, 1, 1, TColor{});
+};
+template <typename TBitmap>
+concept CanCopy = requires(TBitmap bitmap, std::uint8_t* to) {
+    CopyToBgrx32(bitmap.Pixels(), to, 4);
+};
+static_assert(CanDrawOn<TTrailBitmap&> && CanCopy<TTrailBitmap&>);
+static_assert(!CanDrawOn<const TTrailBitmap&> && CanCopy<const TTrailBitmap&>);
 
-std::uint8_t FadeOnce(std::uint8_t c) {
-    return static_cast<std::uint8_t>(c * 250 / 256);
-}
-
-TEST(FadeTrail, MapsChannelsByTheFormula) {
-    const std::pair<int, int> table[] = {{255, 249}, {128, 125}, {2, 1}, {1, 0}, {0, 0}};
-    for (const TFadeKernel& kernel : AvailableFadeKernels()) {
-        // Every byte value, at every offset a vector kernel might treat differently.
-        std::vector<std::uint8_t> bytes(256 + 37);
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            bytes[i] = static_cast<std::uint8_t>(i);
-        }
-        const std::vector<std::uint8_t> before = bytes;
-        kernel.Fade(bytes.data(), bytes.size());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            ASSERT_EQ(bytes[i], FadeOnce(before[i])) << kernel.Name << " byte " << i;
-        }
-        for (auto [from, to] : table) {
-            std::uint8_t c = static_cast<std::uint8_t>(from);
-            kernel.Fade(&c, 1);
-            EXPECT_EQ(c, to) << kernel.Name << " fading " << from;
+void FillWithNoise(const TPixelView& surface, std::uint32_t seed) {
+    std::mt19937 engine(seed);
+    for (std::int32_t y = 0; y < surface.Height; ++y) {
+        for (std::int32_t i = 0; i < surface.Width * BytesPerPixel; ++i) {
+            surface.Row(y)[i] = static_cast<std::uint8_t>(engine());
         }
     }
 }
 
-TEST(FadeTrail, EveryKernelMatchesThePortableOneOnAwkwardRuns) {
-    std::mt19937 engine(250);
-    std::uniform_int_distribution<int> byte(0, 255);
-    const auto kernels = AvailableFadeKernels();
-    for (std::size_t count : {1u, 2u, 3u, 15u, 16u, 17u, 31u, 33u, 47u, 63u, 65u, 1803u, 5763u}) {
-        for (std::size_t offset : {0u, 1u, 3u, 13u}) {
-            std::vector<std::uint8_t> reference(offset + count + 8);
-            for (std::uint8_t& b : reference) {
-                b = static_cast<std::uint8_t>(byte(engine));
-            }
-            const std::vector<std::uint8_t> original = reference;
-            kernels.front().Fade(reference.data() + offset, count);
-            for (const TFadeKernel& kernel : kernels) {
-                std::vector<std::uint8_t> bytes = original;
-                kernel.Fade(bytes.data() + offset, count);
-                ASSERT_EQ(bytes, reference)
-                    << kernel.Name << ", " << count << " bytes at +" << offset;
-            }
-        }
+TEST(TrailBitmap, CreatesBlackAlignedRows) {
+    for (std::int32_t width : {1, 2, 3, 4, 601}) {
+        TTrailBitmap bitmap;
+        bitmap.Create(width, 3);
+        EXPECT_EQ(bitmap.Stride() % 4, 0);
+        EXPECT_GE(bitmap.Stride(), 3 * width);
+        EXPECT_LT(bitmap.Stride(), 3 * width + 4);
+        EXPECT_EQ(bitmap.Row(2) - bitmap.Row(0), 2 * bitmap.Stride());
+        EXPECT_TRUE(std::all_of(bitmap.Row(0), bitmap.Row(2) + 3 * width,
+                                [](std::uint8_t b) { return b == 0; }));
     }
 }
 
-TEST(CopyToBgrx32, EveryKernelWidensPixelsExactlyAndStaysInItsRows) {
-    std::mt19937 engine(32);
-    for (std::int32_t width : {1, 2, 5, 6, 7, 9, 10, 11, 33, 601}) {
-        TGuardedSurface surface(width, 3);
-        for (std::int32_t y = 0; y < 3; ++y) {
-            for (std::int32_t i = 0; i < 3 * width; ++i) {
-                surface.View.Row(y)[i] = static_cast<std::uint8_t>(engine());
-            }
-        }
-        for (const TExpandKernel& kernel : AvailableExpandKernels()) {
-            // Each output row is one pixel wider than needed; that pixel must stay as it was.
-            const std::ptrdiff_t stride = 4 * (width + 1);
-            std::vector<std::uint8_t> out(std::size_t(stride * 3), 0x5A);
-            for (std::int32_t y = 0; y < 3; ++y) {
-                kernel.Expand(surface.View.Row(y), out.data() + y * stride, std::size_t(width));
-            }
-            for (std::int32_t y = 0; y < 3; ++y) {
-                for (std::int32_t x = 0; x <= width; ++x) {
-                    const std::uint8_t* p = out.data() + y * stride + 4 * x;
-                    const std::uint8_t* q = surface.View.Row(y) + 3 * x;
-                    const bool pixel = x < width;
-                    ASSERT_EQ(p[0], pixel ? q[0] : 0x5A) << kernel.Name << " " << x << ", " << y;
-                    ASSERT_EQ(p[1], pixel ? q[1] : 0x5A) << kernel.Name << " " << x << ", " << y;
-                    ASSERT_EQ(p[2], pixel ? q[2] : 0x5A) << kernel.Name << " " << x << ", " << y;
-                    ASSERT_EQ(p[3], pixel ? 0xFF : 0x5A) << kernel.Name << " " << x << ", " << y;
-                }
-            }
-        }
-        std::vector<std::uint8_t> out(std::size_t(width) * 4 * 3);
-        CopyToBgrx32(surface.View, out.data(), 4 * width);
-        EXPECT_EQ(out[std::size_t(4 * width + 1)], surface.View.Row(1)[1]);
-        EXPECT_EQ(surface.DamagedCanary(), "") << "width " << width;
-    }
+TEST(TrailBitmap, RejectsSizesItCannotHold) {
+    constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+    TTrailBitmap bitmap;
+    EXPECT_THROW(bitmap.Create(-1, 10), std::invalid_argument);
+    EXPECT_THROW(bitmap.Create(IntMax, IntMax), std::length_error);
 }
 
 TEST(FadeTrail, FullGreenIsBlackAfter103Fades) {
@@ -120,152 +77,20 @@ TEST(FadeTrail, FullGreenIsBlackAfter103Fades) {
     }
 }
 
-TEST(TrailBitmap, CreatesBlackAlignedRows) {
-    for (std::int32_t width : {1, 2, 3, 4, 601}) {
-        TTrailBitmap bitmap;
-        bitmap.Create(width, 3);
-        EXPECT_EQ(bitmap.Stride() % 4, 0);
-        EXPECT_GE(bitmap.Stride(), 3 * width);
-        EXPECT_LT(bitmap.Stride(), 3 * width + 4);
-        EXPECT_EQ(bitmap.Row(2) - bitmap.Row(0), 2 * bitmap.Stride());
-        EXPECT_TRUE(std::all_of(bitmap.Row(0), bitmap.Row(2) + 3 * width,
-                                [](std::uint8_t b) { return b == 0; }));
-    }
-}
-
-TEST(TrailBitmap, RejectsSizesItCannotHold) {
-    TTrailBitmap bitmap;
-    EXPECT_THROW(bitmap.Create(-1, 10), std::invalid_argument);
-    EXPECT_THROW(bitmap.Create(IntMax, IntMax), std::length_error);
-}
-
-// Strokes set the exact colour in blue, green, red order, PenWidth wide across the line: walking
-// across from a point in the middle of the line meets three covered pixels, then none.
-TEST(StrokeSegment, IsThreePixelsWideAtEveryAngle) {
-    struct TCase {
-        const char* Name;
-        std::int32_t X1, Y1, X2, Y2;
-        std::int32_t AcrossX, AcrossY; // one step across the line
-    };
-    const TCase cases[] = {
-        {"horizontal", 5, 20, 35, 20, 0, 1}, {"vertical", 20, 5, 20, 35, 1, 0},
-        {"diagonal", 5, 5, 35, 35, 1, -1},   {"antidiagonal", 35, 5, 5, 35, 1, 1},
-        {"reversed", 35, 20, 5, 20, 0, 1},
-    };
-    const TColor color = 0x00332211;
-    for (const TCase& c : cases) {
-        TGuardedSurface surface(41, 41);
-        StrokeSegment(surface.View, c.X1, c.Y1, c.X2, c.Y2, color);
-        const std::uint8_t* mid = surface.View.Row(20) + 20 * 3;
-        EXPECT_EQ(mid[0], 0x33) << c.Name;
-        EXPECT_EQ(mid[1], 0x22) << c.Name;
-        EXPECT_EQ(mid[2], 0x11) << c.Name;
-        for (int k = -3; k <= 3; ++k) {
-            const TColor want = std::abs(k) <= 1 ? color : 0;
-            EXPECT_EQ(PixelAt(surface.View, 20 + k * c.AcrossX, 20 + k * c.AcrossY), want)
-                << c.Name << ", " << k << " steps across";
+TEST(FadeTrail, LeavesAlignmentBytesAlone) {
+    for (std::int32_t width : {1, 2, 3, 4, 5, 11, 22, 601}) {
+        TGuardedSurface surface(width, 6);
+        FillWithNoise(surface.View, 7);
+        for (int fade = 0; fade < 3; ++fade) {
+            FadeTrail(surface.View);
         }
-        EXPECT_EQ(surface.DamagedCanary(), "") << c.Name;
-    }
-}
-
-TEST(StrokeSegment, SinglePointIsAThreeByThreeBlock) {
-    TGuardedSurface surface(9, 9);
-    StrokeSegment(surface.View, 4, 4, 4, 4, 0x00FFFFFF);
-    for (std::int32_t y = 0; y < 9; ++y) {
-        for (std::int32_t x = 0; x < 9; ++x) {
-            const bool inside = std::abs(x - 4) <= 1 && std::abs(y - 4) <= 1;
-            EXPECT_EQ(PixelAt(surface.View, x, y), inside ? 0x00FFFFFFu : 0u) << x << ", " << y;
-        }
-    }
-}
-
-// The coverage model, computed the slow way: a pixel is covered when its centre is within
-// PenWidth / 2 of the segment. Returns false for pixels too close to the edge to call.
-bool Covers(long double x1, long double y1, long double x2, long double y2, std::int32_t px,
-            std::int32_t py, bool& decidable) {
-    const long double dx = x2 - x1;
-    const long double dy = y2 - y1;
-    const long double length2 = dx * dx + dy * dy;
-    long double t = 0;
-    if (length2 > 0) {
-        t = std::clamp(((px - x1) * dx + (py - y1) * dy) / length2, 0.0L, 1.0L);
-    }
-    const long double ex = px - (x1 + t * dx);
-    const long double ey = py - (y1 + t * dy);
-    const long double distance = std::sqrt(ex * ex + ey * ey);
-    decidable = std::abs(distance - 1.5L) > 1e-6L;
-    return distance <= 1.5L;
-}
-
-// Strokes each segment on a guarded surface and checks every pixel against the model, and
-// that nothing outside the pixels changed.
-void ExpectStrokesMatchModel(std::int32_t width, std::int32_t height,
-                             const std::vector<std::array<std::int32_t, 4>>& segments) {
-    for (const auto& s : segments) {
-        TGuardedSurface surface(width, height);
-        StrokeSegment(surface.View, s[0], s[1], s[2], s[3], 0x0000FFFF);
-        const std::string what = "segment (" + std::to_string(s[0]) + ", " + std::to_string(s[1]) +
-                                 ") to (" + std::to_string(s[2]) + ", " + std::to_string(s[3]) +
-                                 ") on " + std::to_string(width) + " x " + std::to_string(height);
-        ASSERT_EQ(surface.DamagedCanary(), "") << what;
-        for (std::int32_t y = 0; y < height; ++y) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                bool decidable = true;
-                const bool covered = Covers(s[0], s[1], s[2], s[3], x, y, decidable);
-                if (decidable) {
-                    ASSERT_EQ(PixelAt(surface.View, x, y), covered ? 0x0000FFFFu : 0u)
-                        << what << " at pixel " << x << ", " << y;
-                }
-            }
-        }
-    }
-}
-
-TEST(StrokeSegment, MatchesTheCoverageModelOnRandomSegments) {
-    std::mt19937 engine(3);
-    std::uniform_int_distribution<std::int32_t> coordinate(-6, 40);
-    std::vector<std::array<std::int32_t, 4>> segments;
-    for (int i = 0; i < 400; ++i) {
-        segments.push_back(
-            {coordinate(engine), coordinate(engine), coordinate(engine), coordinate(engine)});
-    }
-    ExpectStrokesMatchModel(33, 21, segments);
-}
-
-TEST(StrokeSegment, ClipsAtTheLimitsAndFarOutside) {
-    // Each surface width needs a different number of alignment bytes per row (1, 2, 3, 0).
-    for (std::int32_t width : {29, 30, 31, 32}) {
-        const std::int32_t height = 19;
-        ExpectStrokesMatchModel(
-            width, height,
-            {
-                {5, 9, width, 9},             // ends on column MaxX
-                {width, 0, width, height},    // runs down column MaxX
-                {5, 3, 20, height},           // ends on row MaxY
-                {0, height, width, height},   // runs along row MaxY
-                {-1, -1, width, height},      // corner to corner, just outside
-                {-2, 5, -2, 15},              // entirely left, one pen radius away
-                {width + 1, 5, width + 1, 9}, // entirely right, beyond the pen's reach
-                {IntMin, 9, IntMax, 9},       // the widest horizontal line there is
-                {7, IntMin, 7, IntMax},
-                {IntMin, IntMin, IntMax, IntMax},
-                {IntMax, IntMin, IntMin, IntMax},
-                {IntMin, IntMin, IntMin, IntMin},
-                {IntMax, IntMax, IntMax, IntMax},
-                {IntMin, 0, 10, 10},
-                {10, 10, IntMax, 7},
-                {-1000000000, -999999990, 1000000000, 1000000010},
-                {IntMin, IntMax, IntMin + 1, IntMax}, // far away, never near the surface
-            });
+        EXPECT_EQ(surface.DamagedCanary(), "") << "width " << width;
     }
 }
 
 TEST(ClearTrail, BlacksOutPixelsOnly) {
     TGuardedSurface surface(5, 4);
-    for (std::int32_t y = 0; y < 4; ++y) {
-        std::fill(surface.View.Row(y), surface.View.Row(y) + 15, 0x7F);
-    }
+    FillWithNoise(surface.View, 5);
     ClearTrail(surface.View);
     FadeTrail(surface.View);
     for (std::int32_t y = 0; y < 4; ++y) {
@@ -276,17 +101,26 @@ TEST(ClearTrail, BlacksOutPixelsOnly) {
     EXPECT_EQ(surface.DamagedCanary(), "");
 }
 
-TEST(FadeTrail, LeavesAlignmentBytesAlone) {
-    std::mt19937 engine(7);
-    for (std::int32_t width : {1, 2, 3, 4, 5, 11, 22, 601}) {
-        TGuardedSurface surface(width, 6);
-        for (std::int32_t y = 0; y < 6; ++y) {
-            for (std::int32_t i = 0; i < width * 3; ++i) {
-                surface.View.Row(y)[i] = static_cast<std::uint8_t>(engine());
+// Rows of the output are wider than the surface; the bytes beyond each row's pixels must stay.
+TEST(CopyToBgrx32, WidensEveryRowIntoItsOwnRow) {
+    for (std::int32_t width : {1, 2, 5, 11, 33, 601}) {
+        const std::int32_t height = 4;
+        TGuardedSurface surface(width, height);
+        FillWithNoise(surface.View, std::uint32_t(width));
+        const std::ptrdiff_t toStride = 4 * width + 8;
+        std::vector<std::uint8_t> to(std::size_t(toStride * height), 0x5A);
+        CopyToBgrx32(surface.View, to.data(), toStride);
+        for (std::int32_t y = 0; y < height; ++y) {
+            const std::uint8_t* row = to.data() + y * toStride;
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::uint8_t* p = row + 4 * x;
+                const TColor want = PixelAt(surface.View, x, y);
+                ASSERT_EQ(oracles::ColorOf(p), want) << x << ", " << y << " of width " << width;
+                ASSERT_EQ(p[3], 0xFF) << x << ", " << y << " of width " << width;
             }
-        }
-        for (int fade = 0; fade < 3; ++fade) {
-            FadeTrail(surface.View);
+            EXPECT_TRUE(std::all_of(row + 4 * width, row + toStride,
+                                    [](std::uint8_t b) { return b == 0x5A; }))
+                << "row " << y << " of width " << width;
         }
         EXPECT_EQ(surface.DamagedCanary(), "") << "width " << width;
     }

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+// The x86-64 kernels: SSE2, which every x86-64 CPU has, and SSSE3 and AVX2, which
+// PixelKernels.cpp offers only where the CPU says it has them. Each function names its
+// instruction set in a target attribute, so the build needs no -m or -march flags.
+#include "animation/VectorKernels.h"
+
+#ifdef SKEINWELL_X86_KERNELS
+
+#include "animation/Fade.h"
+
+#include <immintrin.h>
+
+namespace skeinwell::vector {
+
+namespace {
+
+// floor(c * 250 / 256) is the high half of the 16-bit product (c << 8) * 250: exact for every
+// byte, and true only while the background is black.
+static_assert(FadeBackground == 0);
+
+// Unpacking a byte beneath a zero byte gives c << 8 in each 16-bit lane.
+inline __m128i Fade16(__m128i c) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alpha = _mm_set1_epi16(FadeAlpha);
+    const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, c), alpha);
+    const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, c), alpha);
+    return _mm_packus_epi16(lo, hi);
+}
+
+// Unpack and pack both work within 128-bit lanes, so the bytes come back in their order.
+// Always inlined, so that no 256-bit value is passed through the stack (which 64-bit Windows
+// aligns to 16 bytes only).
+__attribute__((target("avx2"), always_inline)) inline __m256i Fade32(__m256i c) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi16(FadeAlpha);
+    const __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, c), alpha);
+    const __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, c), alpha);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+} // namespace
+
+std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        auto* at = reinterpret_cast<__m128i*>(bytes + i);
+        _mm_storeu_si128(at, Fade16(_mm_loadu_si128(at)));
+    }
+    return i;
+}
+
+// The main loop runs on 32-byte aligned vectors, two a step, so that none splits a cache line.
+// The ragged ends are one unaligned vector each: both are faded from the bytes as they were,
+// before the loop writes anything, and stored last, over bytes the loop gave the same values.
+__attribute__((target("avx2"))) std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count) {
+    if (count < 32) {
+        return FadeSse2(bytes, count);
+    }
+    auto* const first = reinterpret_cast<__m256i*>(bytes);
+    auto* const last = reinterpret_cast<__m256i*>(bytes + count - 32);
+    const __m256i firstFaded = Fade32(_mm256_loadu_si256(first));
+    const __m256i lastFaded = Fade32(_mm256_loadu_si256(last));
+    const std::size_t head = (0 - reinterpret_cast<std::uintptr_t>(bytes)) % 32;
+    const std::size_t stop = head + (count - head) / 32 * 32;
+    std::size_t i = head;
+    for (; i + 64 <= stop; i += 64) {
+        auto* at = reinterpret_cast<__m256i*>(bytes + i);
+        const __m256i a = _mm256_load_si256(at);
+        const __m256i b = _mm256_load_si256(at + 1);
+        _mm256_store_si256(at, Fade32(a));
+        _mm256_store_si256(at + 1, Fade32(b));
+    }
+    if (i < stop) {
+        auto* at = reinterpret_cast<__m256i*>(bytes + i);
+        _mm256_store_si256(at, Fade32(_mm256_load_si256(at)));
+    }
+    _mm256_storeu_si256(last, lastFaded);
+    _mm256_storeu_si256(first, firstFaded);
+    return count;
+}
+
+// Four pixels a shuffle. A load takes 16 bytes for the 12 it uses, so the loop stops while
+// 6 pixels remain and never reads past the run.
+__attribute__((target("ssse3"))) std::size_t ExpandSsse3(const std::uint8_t* from, std::uint8_t* to,
+                                                         std::size_t pixels) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 6 <= pixels; i += 4, from += 12, to += 16) {
+        const __m128i bgr = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_or_si128(_mm_shuffle_epi8(bgr, spread), opaque));
+    }
+    return i;
+}
+
+// Eight pixels a step: the 24 bytes are spread over the two 128-bit lanes, 12 to each, and
+// shuffled within them. A load takes 32 bytes, so the loop stops while 11 pixels remain, and
+// SSSE3 goes on from there.
+__attribute__((target("avx2"))) std::size_t ExpandAvx2(const std::uint8_t* from, std::uint8_t* to,
+                                                       std::size_t pixels) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1, 0,
+                                            1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 11 <= pixels; i += 8, from += 24, to += 32) {
+        const __m256i bgr = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        const __m256i spreadOut =
+            _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bgr, lanes), spread);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_or_si256(spreadOut, opaque));
+    }
+    return i + ExpandSsse3(from, to, pixels - i);
+}
+
+} // namespace skeinwell::vector
+
+#endif

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+// The vector kernels, one file per instruction set, and which of those files this build
+// compiles: decided here, once, from the compiler's own macros. Each file is guarded as a
+// whole by its macro below; on any other CPU only the portable kernels exist.
+//
+// A vector kernel does what its vectors can of a run, from the front, and returns how much that
+// was (bytes for a fade, pixels for an expansion); PixelKernels.cpp finishes the rest with the
+// portable kernel. None reads or writes a byte outside the run.
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__x86_64__) && defined(__GNUC__) // GCC and clang, on Linux and MinGW alike
+#define SKEINWELL_X86_KERNELS 1
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+#define SKEINWELL_NEON_KERNELS 1
+#endif
+
+namespace skeinwell::vector {
+
+#ifdef SKEINWELL_X86_KERNELS
+// PixelKernelsX86.cpp. SSE2 is part of x86-64 itself; the others run only where the CPU says
+// it has them.
+std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count);
+std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count);
+std::size_t ExpandSsse3(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+std::size_t ExpandAvx2(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+#endif
+
+#ifdef SKEINWELL_NEON_KERNELS
+// PixelKernelsNeon.cpp. NEON is part of every ARM64 CPU.
+std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count);
+std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+#endif
+
+} // namespace skeinwell::vector

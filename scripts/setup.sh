@@ -14,8 +14,11 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # the sanitizer build, and the fuzzers (clang with libFuzzer)
     clang libclang-rt-dev
-    # tests of the real window: an X server, a window manager, and tools to look at both
-    xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
+    # tests of the real window: an X server, window managers, and tools to look at both
+    xvfb xauth openbox icewm fluxbox x11-utils xdotool wmctrl imagemagick
+    # start-up without a session bus, where dbus-launch would start one (dbus-x11), and with
+    # threads limited for another user (setpriv, util-linux)
+    dbus-x11 util-linux
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
 )

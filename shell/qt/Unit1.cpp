@@ -3,9 +3,15 @@
 
 #include "animation/AnimationFrame.h"
 #include "shell/common/Form1Layout.h"
+#include "shell/qt/X11Display.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +32,8 @@ QFont FormFont() {
 } // namespace
 
 // The window's resources live in a static library; this makes sure they are linked in.
+// Q_INIT_RESOURCE declares the initialiser rcc made at global scope, so it is called from a
+// function that stands outside any namespace.
 static void InitUnit1Resources() {
     Q_INIT_RESOURCE(Unit1);
 }
@@ -40,7 +48,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setBackgroundRole(QPalette::Button);
     setFont(FormFont());
+    // The form stores the place too, but uic applies only a top-level form's size.
     move(FORM1_LEFT, FORM1_TOP);
+    KeepOnScreen();
     // The memo's text sits close to its border, as in a classic edit control.
     Memo1->document()->setDocumentMargin(1);
     // The logo, see-through where its background is, is the window's icon as well.
@@ -54,6 +64,56 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Timer1->start();
 
     FormCreate();
+}
+
+QPoint skeinwell::PlaceInside(const QRect& frame, const QRect& area) {
+    const auto along = [](int at, int size, int start, int room) {
+        return std::max(start, std::min(at, start + room - size));
+    };
+    return {along(frame.x(), frame.width(), area.x(), area.width()),
+            along(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+void TForm1::KeepOnScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        const QPoint place = skeinwell::PlaceInside(QRect(pos(), frameGeometry().size()),
+                                                    screen->availableGeometry());
+        if (place != pos()) {
+            move(place);
+        }
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The native window exists now and is not yet mapped: the moment to add the Motif hints,
+    // which some window managers read instead of the size hints to learn that the size is fixed.
+    if (!event->spontaneous()) {
+        skeinwell::HoldWindowSize(*windowHandle());
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Some window managers maximise or fill the screen with any window when asked, whatever
+    // its hints say; this window takes back its own size.
+    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged)) {
+        setWindowState(windowState() & ~Enlarged);
+    }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Until the window manager has framed the window, its place was reckoned without the frame.
+    if (!FramePlaced && frameGeometry().size() != size()) {
+        FramePlaced = true;
+        KeepOnScreen();
+    }
 }
 
 void TForm1::FormCreate() {

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <string>
+
+class QWindow;
+
+// What the program asks of an X server itself, beside what Qt does.
+namespace skeinwell {
+
+// Why the X display in DISPLAY cannot be used, in words for the user ("no X display could be
+// reached at DISPLAY=:3", "the X server at DISPLAY=:0 refused the connection: ..."); empty
+// when it can.
+std::string X11DisplayProblem();
+
+// The address of a session bus that dbus-launch started earlier for this user on the X display
+// in DISPLAY, or empty where there is none.
+std::string X11AutolaunchedBus();
+
+// Tells the window manager that the window can be moved, minimised and closed, but not resized
+// or maximised, through the Motif hints that some window managers read instead of the size
+// hints. Only on X11; elsewhere it does nothing. Call it after the native window exists and
+// before it is shown.
+void HoldWindowSize(QWindow& window);
+
+} // namespace skeinwell

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,20 +81,33 @@ void TForm1::KeepOnScreen() {
         screen = QGuiApplication::primaryScreen();
     }
     if (screen != nullptr) {
-        const QPoint place = skeinwell::PlaceInside(QRect(pos(), frameGeometry().size()),
-                                                    screen->availableGeometry());
+        // At fractional scales Qt rounds places and sizes to device pixels, a pixel either way;
+        // a pixel to spare keeps the frame inside.
+        QRect area = screen->availableGeometry();
+        if (!qFuzzyCompare(devicePixelRatioF(), std::round(devicePixelRatioF()))) {
+            area.adjust(0, 0, -1, -1);
+        }
+        const QPoint place = skeinwell::PlaceInside(QRect(pos(), frameGeometry().size()), area);
         if (place != pos()) {
             move(place);
+            HoldSize();
         }
+    }
+}
+
+void TForm1::HoldSize() {
+    if (windowHandle() != nullptr) {
+        skeinwell::HoldWindowSize(*windowHandle());
     }
 }
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // The native window exists now and is not yet mapped: the moment to add the Motif hints,
-    // which some window managers read instead of the size hints to learn that the size is fixed.
+    // The native window exists now and is not yet mapped; Qt writes its size hints once more
+    // as it maps it.
     if (!event->spontaneous()) {
-        skeinwell::HoldWindowSize(*windowHandle());
+        HoldSize();
+        QTimer::singleShot(0, this, &TForm1::HoldSize);
     }
 }
 

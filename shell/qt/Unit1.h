@@ -46,6 +46,8 @@ class TForm1 : public QWidget, public Ui::TForm1 {
   private:
     // Moves the window, its frame included, inside the available area of its screen.
     void KeepOnScreen();
+    // Says again, in the window system's own terms, that the window's size is fixed.
+    void HoldSize();
 
     // Whether the window has been placed again since the window manager framed it.
     bool FramePlaced = false;

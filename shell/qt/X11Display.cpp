@@ -169,13 +169,38 @@ void HoldWindowSize(QWindow& window) {
     const std::array<uint32_t, 5> hints = {
         Functions | Decorations, FunctionMove | FunctionMinimize | FunctionClose,
         DecorBorder | DecorTitle | DecorMenu | DecorMinimize, 0, 0};
+    const auto id = static_cast<xcb_window_t>(window.winId());
     const xcb_atom_t motif = Atom(connection, "_MOTIF_WM_HINTS");
-    if (motif == XCB_ATOM_NONE) {
-        return;
+    if (motif != XCB_ATOM_NONE) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32,
+                            static_cast<uint32_t>(hints.size()), hints.data());
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE,
-                        static_cast<xcb_window_t>(window.winId()), motif, motif, 32,
-                        static_cast<uint32_t>(hints.size()), hints.data());
+
+    // At fractional scales Qt adds a resize increment of two pixels with a base size to the
+    // size hints, and a window manager that honours them (icewm) then makes the window a pixel
+    // smaller than its fixed size. Without them min = max says it all, and the window asks for
+    // that size once more.
+    enum : uint32_t { MinSize = 1u << 4, ResizeIncrement = 1u << 6, BaseSize = 1u << 8 };
+    const TReply<xcb_get_property_reply_t> normal(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                                XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+                               nullptr),
+        &std::free);
+    if (normal && normal->format == 32 && xcb_get_property_value_length(normal.get()) >= 4) {
+        auto* fields = static_cast<uint32_t*>(xcb_get_property_value(normal.get()));
+        if ((fields[0] & (ResizeIncrement | BaseSize)) != 0) {
+            fields[0] &= ~(ResizeIncrement | BaseSize);
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NORMAL_HINTS,
+                                XCB_ATOM_WM_SIZE_HINTS, 32, normal->value_len, fields);
+            if ((fields[0] & MinSize) != 0 && xcb_get_property_value_length(normal.get()) >= 28) {
+                const std::array<uint32_t, 2> size = {fields[5], fields[6]};
+                xcb_configure_window(connection, id,
+                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
+                                     size.data());
+            }
+        }
+    }
     xcb_flush(connection);
 }
 

@@ -19,8 +19,9 @@ std::string X11AutolaunchedBus();
 
 // Tells the window manager that the window can be moved, minimised and closed, but not resized
 // or maximised, through the Motif hints that some window managers read instead of the size
-// hints. Only on X11; elsewhere it does nothing. Call it after the native window exists and
-// before it is shown.
+// hints, and takes out of the size hints what would let it change the size anyway. Only on
+// X11; elsewhere it does nothing. Call it once the native window exists, and again after
+// whatever makes Qt write the size hints anew (showing the window, moving it).
 void HoldWindowSize(QWindow& window);
 
 } // namespace skeinwell

@@ -165,8 +165,7 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
         }
         Fail(Failing(), message.section('\n', 0, 0).toStdString());
     }
-    if (category == QLatin1StringView("qt.qpa.xcb") &&
-        message.startsWith("The X11 connection broke")) {
+    if (message.startsWith("The X11 connection broke")) {
         // Qt ends the program right after saying so.
         Fail(Failing(), "the connection to the X server at DISPLAY=" +
                             qEnvironmentVariable("DISPLAY").toStdString() + " broke");

@@ -87,7 +87,10 @@ void TForm1::KeepOnScreen() {
         if (!qFuzzyCompare(devicePixelRatioF(), std::round(devicePixelRatioF()))) {
             area.adjust(0, 0, -1, -1);
         }
-        const QPoint place = skeinwell::PlaceInside(QRect(pos(), frameGeometry().size()), area);
+        // The frame around the window's fixed size, whatever size the window manager has
+        // given it so far.
+        const QSize frame = frameGeometry().size() - size() + minimumSize();
+        const QPoint place = skeinwell::PlaceInside(QRect(pos(), frame), area);
         if (place != pos()) {
             move(place);
             HoldSize();

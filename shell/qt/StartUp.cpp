@@ -39,13 +39,16 @@ std::atomic<bool> Started{false};
 std::atomic<bool> Holding{true};
 QtMessageHandler QtHandler = nullptr;
 
-// The platforms Qt tried, in order, and whether it found a plugin for each.
+// The platforms Qt tried, in order: whether it found a plugin for each, and the platform's own
+// last warning before it gave up.
 struct TPlatformTry {
     QString Name;
     bool Found;
+    QString Said;
 };
 std::mutex TriesLock;
 std::vector<TPlatformTry> Tries;
+QString PlatformSaid;
 
 // stderr as it was while a TQuietStderr holds it back; -1 when it is not held.
 std::atomic<int> HeldStderr{-1};
@@ -119,7 +122,9 @@ std::string PlatformProblem(const TPlatformTry& platform) {
     }
     if (problem.empty()) {
         // The display answers, so the plugin itself failed; short of memory, it cannot load.
-        problem = "Qt's " + name + " platform did not start" + LimitedAddressSpace();
+        problem = "Qt's " + name + " platform did not start" +
+                  (platform.Said.isEmpty() ? "" : " (" + platform.Said.toStdString() + ")") +
+                  LimitedAddressSpace();
     }
     return problem;
 }
@@ -145,7 +150,8 @@ void NotePlatformTry(const QString& message) {
     const qsizetype open = message.indexOf('"');
     const qsizetype close = message.indexOf('"', open + 1);
     const std::lock_guard lock(TriesLock);
-    Tries.push_back({message.mid(open + 1, close - open - 1), found});
+    Tries.push_back({message.mid(open + 1, close - open - 1), found, PlatformSaid});
+    PlatformSaid.clear();
 }
 
 void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -172,6 +178,10 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
     }
     if (category == QLatin1StringView("qt.qpa.plugin")) {
         NotePlatformTry(message);
+    } else if (!Started && type != QtDebugMsg && type != QtInfoMsg &&
+               category.startsWith(QLatin1StringView("qt.qpa."))) {
+        const std::lock_guard lock(TriesLock);
+        PlatformSaid = message.section('\n', 0, 0);
     }
     if (!Holding) {
         QtHandler(type, context, message);

@@ -23,7 +23,9 @@ failures=0 cases=0
 start_xvfb() {
     local name=$1 tries=0
     shift
-    Xvfb -displayfd 3 -nolisten tcp "$@" 3>"$scratch/$name.display" >"$scratch/$name.log" 2>&1 &
+    # -noreset: a server whose last client leaves would otherwise refuse the next one while it
+    # resets, as no desktop's server does.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$scratch/$name.display" >"$scratch/$name.log" 2>&1 &
     servers+=($!)
     until [[ -s "$scratch/$name.display" ]]; do
         ((++tries > 100)) && { echo "Xvfb $* did not start" >&2; cat "$scratch/$name.log" >&2; exit 1; }

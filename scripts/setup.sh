@@ -19,6 +19,8 @@ packages=(
     # start-up without a session bus, where dbus-launch would start one (dbus-x11), and with
     # threads limited for another user (setpriv, util-linux)
     dbus-x11 util-linux
+    # what a screen reader reads the window through: the accessibility bus (AT-SPI)
+    at-spi2-core
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
 )

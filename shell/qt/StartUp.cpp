@@ -166,13 +166,19 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
         if (message.contains("no Qt platform plugin could be initialized")) {
             Fail("cannot open a window", WhyNoPlatform());
         }
-        if (message.startsWith("The Wayland connection broke")) {
-            Fail(Failing(), "the connection to the Wayland compositor broke");
-        }
         Fail(Failing(), message.section('\n', 0, 0).toStdString());
     }
+    // Qt ends the program right after saying either.
+    static const QString WaylandError =
+        QStringLiteral("The Wayland connection experienced a fatal error: ");
+    if (message.startsWith("The Wayland connection broke")) {
+        Fail(Failing(), "the connection to the Wayland compositor broke");
+    }
+    if (message.startsWith(WaylandError)) {
+        Fail(Failing(), "the connection to the Wayland compositor failed: " +
+                            message.mid(WaylandError.size()).toStdString());
+    }
     if (message.startsWith("The X11 connection broke")) {
-        // Qt ends the program right after saying so.
         Fail(Failing(), "the connection to the X server at DISPLAY=" +
                             qEnvironmentVariable("DISPLAY").toStdString() + " broke");
     }

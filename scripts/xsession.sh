@@ -6,6 +6,10 @@
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
 #   close_window NAME PID           closes it; fails unless the process ends with 0
 
+# The part of the window that captures of the drawing area take: its 601 columns and all its
+# rows but the last, which the logo covers (the logo starts on row 304, the area's last).
+DRAWING_AREA_SHOWN=601x304+0+0
+
 xsession_cleanup() {
     [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
     [[ -n "${XSESSION_X_PID:-}" ]] && kill "$XSESSION_X_PID" 2>/dev/null

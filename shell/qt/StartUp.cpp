@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/qt/StartUp.h"
 
+#include "shell/common/Form1Layout.h"
 #include "shell/qt/X11Display.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,6 @@
 #include <QString>
 
 #include <atomic>
-#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
@@ -65,12 +65,19 @@ const char* Failing() {
     return Started ? "cannot go on" : "cannot open a window";
 }
 
-std::string LimitedAddressSpace() {
+// The limits that can stand in the way of threads and memory, where they are set: "; the
+// address space is limited to 78 MiB".
+std::string Limits() {
+    std::string said;
     rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
-        return {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        said +=
+            "; the address space is limited to " + std::to_string(limit.rlim_cur >> 20) + " MiB";
     }
-    return " with the address space limited to " + std::to_string(limit.rlim_cur >> 20) + " MiB";
+    if (getrlimit(RLIMIT_NPROC, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && getuid() != 0) {
+        said += "; the user may run " + std::to_string(limit.rlim_cur) + " processes and threads";
+    }
+    return said;
 }
 
 // Why no Wayland compositor can be reached, found the way libwayland looks for one; empty when
@@ -124,7 +131,7 @@ std::string PlatformProblem(const TPlatformTry& platform) {
         // The display answers, so the plugin itself failed; short of memory, it cannot load.
         problem = "Qt's " + name + " platform did not start" +
                   (platform.Said.isEmpty() ? "" : " (" + platform.Said.toStdString() + ")") +
-                  LimitedAddressSpace();
+                  Limits();
     }
     return problem;
 }
@@ -159,7 +166,7 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
     if (message.startsWith(NoThread)) {
         // Qt would wait for the thread for ever.
         Fail("cannot start",
-             "no thread could be created" + message.mid(NoThread.size()).toStdString());
+             "no thread could be created" + message.mid(NoThread.size()).toStdString() + Limits());
     }
     const QLatin1StringView category(context.category ? context.category : "");
     if (type == QtFatalMsg) {
@@ -194,25 +201,34 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
     }
 }
 
-// Qt takes 0, a negative number or infinity and goes on with a window of no size or less.
-void CheckScaleFactor(const char* variable, const QString& text, const QString& value) {
+// Qt takes any number, and goes on with a window of no size, or of less, or larger than any
+// window system's windows can be (32767 pixels a side). The factors that make a window: one
+// that leaves the drawing area at least 2 x 2 pixels, up to one that keeps it within that size.
+constexpr double MinScale = 0.01;
+constexpr double MaxScale = 54;
+static_assert(PAINTBOX1_HEIGHT * MinScale >= 2 && FORM1_CLIENT_WIDTH * MaxScale <= 32767);
+
+void CheckScaleFactor(const char* variable, const QString& text, const QString& value,
+                      const char* which) {
     bool number = false;
     const double factor = value.toDouble(&number);
-    if (number && !(factor > 0 && std::isfinite(factor))) {
-        Fail("cannot start", std::string(variable) + "=" + text.toStdString() +
-                                 " is not a scale factor: each must be a number above 0");
+    if (number && !(factor >= MinScale && factor <= MaxScale)) {
+        Fail("cannot start",
+             std::string(variable) + "=" + text.toStdString() + " is not a usable scale factor: " +
+                 which + " must be a number from " + QString::number(MinScale).toStdString() +
+                 " to " + QString::number(MaxScale).toStdString());
     }
 }
 
 void CheckScaleFactors() {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
         const QString text = qEnvironmentVariable("QT_SCALE_FACTOR");
-        CheckScaleFactor("QT_SCALE_FACTOR", text, text);
+        CheckScaleFactor("QT_SCALE_FACTOR", text, text, "it");
     }
     // "2;1.5" or "HDMI-1=2;DP-1=1.5"
     const QString screens = qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS");
     for (const QString& entry : screens.split(';', Qt::SkipEmptyParts)) {
-        CheckScaleFactor("QT_SCREEN_SCALE_FACTORS", screens, entry.section('=', -1));
+        CheckScaleFactor("QT_SCREEN_SCALE_FACTORS", screens, entry.section('=', -1), "each");
     }
 }
 

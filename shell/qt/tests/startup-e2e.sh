@@ -152,9 +152,11 @@ row - 'skeinwell: cannot open a window: Qt has no platform named "nonexistent"' 
 row - "skeinwell: cannot open a window: the screen has 8 bits per pixel, and Skeinwell needs at least 15" DISPLAY="$x8"
 row runs runs DISPLAY="$x16"
 # Scale factors that make no window.
-row - "skeinwell: cannot start: QT_SCALE_FACTOR=0 is not a scale factor: each must be a number above 0" DISPLAY="$x" QT_SCALE_FACTOR=0
-row - "skeinwell: cannot start: QT_SCALE_FACTOR=-1 is not a scale factor: each must be a number above 0" DISPLAY="$x" QT_SCALE_FACTOR=-1
-row - "skeinwell: cannot start: QT_SCREEN_SCALE_FACTORS=1;0 is not a scale factor: each must be a number above 0" \
+for factor in 0 -1 0.001 100 inf; do
+    row - "skeinwell: cannot start: QT_SCALE_FACTOR=$factor is not a usable scale factor: it must be a number from 0.01 to 54" \
+        DISPLAY="$x" QT_SCALE_FACTOR=$factor
+done
+row - "skeinwell: cannot start: QT_SCREEN_SCALE_FACTORS=1;0 is not a usable scale factor: each must be a number from 0.01 to 54" \
     DISPLAY="$x" "QT_SCREEN_SCALE_FACTORS=1;0"
 # No threads, and too little memory for Qt's plugins or for a thread's stack.
 row threads "skeinwell: cannot start: no thread could be created \(Resource temporarily unavailable\).*" \

@@ -196,7 +196,7 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
         const std::lock_guard lock(TriesLock);
         PlatformSaid = message.section('\n', 0, 0);
     }
-    if (!Holding) {
+    if (!Holding && QtHandler != nullptr) {
         QtHandler(type, context, message);
     }
 }

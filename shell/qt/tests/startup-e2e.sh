@@ -70,6 +70,10 @@ row() {
         echo "skipped (sanitizers): $description"
         return
     fi
+    if [[ $limits == threads ]] && ! "${user[@]}" test -x "$program"; then
+        echo "skipped (nobody cannot run $program): $description"
+        return
+    fi
     (
         case $limits in
         threads) ulimit -u "$few_threads" ;;

@@ -44,7 +44,7 @@ start_xvfb xauth -auth "$scratch/right.auth" -screen 0 640x480x24
 for file in right wrong; do
     xauth -q -f "$scratch/$file.auth" add "$xauth" . "$(xauth -f "$scratch/$file.auth" list :0 | awk '{print $3}')"
 done
-mkdir -m 700 "$scratch/runtime"
+mkdir -m 700 "$scratch/runtime" "$scratch/home"
 command -v dbus-launch >/dev/null || echo "note: dbus-launch is not installed, so nothing could autolaunch a bus"
 
 # Threads are limited per user and root is exempt, so as root the program runs as nobody.
@@ -80,7 +80,7 @@ row() {
         memory=*) ulimit -v "${limits#memory=}" ;;
         esac
         # shellcheck disable=SC2086 # the arguments are meant to split
-        exec "${user[@]}" env -i PATH="$PATH" HOME="${HOME:-/}" SKEINWELL_CASE="$mark" \
+        exec "${user[@]}" env -i PATH="$PATH" HOME="$scratch/home" SKEINWELL_CASE="$mark" \
             XDG_RUNTIME_DIR="$scratch/runtime" env "$@" "$program" ${ARGUMENTS:-}
     ) >"$scratch/out" 2>"$scratch/err" &
     local pid=$! status waited=0
@@ -107,18 +107,20 @@ row() {
         [[ $status == 1 && $lines -eq 1 ]] && grep -Eqx -- "$expected" <<<"$first" || ok=0
     fi
     [[ -s "$scratch/out" ]] && ok=0
-    local left
-    left=$(grep -lsx "SKEINWELL_CASE=$mark" --null-data /proc/[0-9]*/environ | cut -d/ -f3 | tr '\n' ' ')
-    [[ -n "$left" ]] && ok=0
+    local left=()
+    mapfile -t left < <(grep -lsx "SKEINWELL_CASE=$mark" --null-data /proc/[0-9]*/environ |
+        cut -d/ -f3)
+    ((${#left[@]})) && ok=0
     if ((ok)); then
         echo "ok: $description -> ${status}: $first"
     else
         echo "FAILED: $description -> status $status, $lines lines on stderr (want $expected):"
         head -n5 "$scratch/err" | sed 's/^/    /'
         [[ -s "$scratch/out" ]] && echo "    and it printed on stdout"
-        if [[ -n "$left" ]]; then
-            echo "    and left running: $(ps -o pid=,args= -p ${left// /,})"
-            kill $left 2>/dev/null
+        if ((${#left[@]})); then
+            echo "    and left running:"
+            ps -o pid=,args= -p "${left[*]}" | sed 's/^/      /'
+            kill "${left[@]}" 2>/dev/null
         fi
         failures=$((failures + 1))
     fi

@@ -26,10 +26,10 @@ namespace skeinwell {
 
 namespace {
 
-// Until the window is up, Qt's messages are held back: they are what Qt says on its way to a
-// fatal error ("could not connect to display", "Could not load the Qt platform plugin", the list
-// of plugins), and the one line replaces them. Asking Qt for its plugin or logging details shows
-// them all.
+// Until the window is up, Qt's messages are kept off stderr: they are what Qt says on its way
+// to a fatal error ("could not connect to display", "Could not load the Qt platform plugin", the
+// list of plugins), and the one line replaces them; if the window opens, they are of no more
+// use. Asking Qt for its plugin or logging details lets them all through.
 bool Verbose() {
     return qEnvironmentVariableIsSet("QT_DEBUG_PLUGINS") ||
            qEnvironmentVariableIsSet("QT_LOGGING_RULES");
@@ -175,7 +175,7 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
         }
         Fail(Failing(), message.section('\n', 0, 0).toStdString());
     }
-    // Qt ends the program right after saying either.
+    // Qt ends the program right after saying any of these.
     static const QString WaylandError =
         QStringLiteral("The Wayland connection experienced a fatal error: ");
     if (message.startsWith("The Wayland connection broke")) {

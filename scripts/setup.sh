@@ -17,11 +17,16 @@ packages=(
     # the core cross-built for ARM64 and RISC-V 64 and tested under qemu, with GoogleTest
     # built from its sources
     g++-aarch64-linux-gnu g++-riscv64-linux-gnu qemu-user googletest
-    # tests of the real window: an X server, a window manager, and tools to look at both
-    xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # the program natively on Wayland: Qt's Wayland platform, a compositor to run it in, and
     # what the compositor's test module builds against
     qt6-wayland weston libweston-10-dev
+    # tests of the real window: an X server, window managers, and tools to look at both
+    xvfb xauth openbox icewm fluxbox x11-utils xdotool wmctrl imagemagick
+    # start-up without a session bus, where dbus-launch would start one (dbus-x11), and with
+    # threads limited for another user (setpriv, util-linux)
+    dbus-x11 util-linux
+    # what a screen reader reads the window through: the accessibility bus (AT-SPI)
+    at-spi2-core
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
     # the Debian package: its build, its checks, and man to find its manual page

@@ -1,9 +1,14 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run Skeinwell in a real X server: starts Xvfb on a free display
-# with the openbox window manager, and stops both when the sourcing script exits.
-#   start_xsession [WIDTHxHEIGHT]   sets DISPLAY; the screen is 1024x768 unless told
+# with a window manager, and stops both when the sourcing script (or subshell) exits.
+#   start_xsession [WIDTHxHEIGHT] [WM]  sets DISPLAY; the screen is 1024x768 and the window
+#                                       manager openbox (or icewm, fluxbox) unless told
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
 #   close_window NAME PID           closes it; fails unless the process ends with 0
+
+# The part of the window that captures of the drawing area take: its 601 columns and all its
+# rows but the last, which the logo covers (the logo starts on row 304, the area's last).
+DRAWING_AREA_SHOWN=601x304+0+0
 
 xsession_cleanup() {
     [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
@@ -14,7 +19,7 @@ xsession_cleanup() {
 }
 
 start_xsession() {
-    local screen=${1:-1024x768}
+    local screen=${1:-1024x768} wm=${2:-openbox}
     XSESSION_DIR=$(mktemp -d)
     trap xsession_cleanup EXIT
     # -displayfd makes Xvfb pick a free display number itself and tell us which.
@@ -34,13 +39,22 @@ start_xsession() {
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
     export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    openbox --sm-disable >"$XSESSION_DIR/openbox.log" 2>&1 &
+    # Each window manager keeps its settings under a HOME of its own.
+    mkdir "$XSESSION_DIR/home"
+    case $wm in
+    openbox) HOME="$XSESSION_DIR/home" openbox --sm-disable >"$XSESSION_DIR/wm.log" 2>&1 & ;;
+    icewm | fluxbox) HOME="$XSESSION_DIR/home" "$wm" >"$XSESSION_DIR/wm.log" 2>&1 & ;;
+    *)
+        echo "start_xsession: no window manager '$wm'" >&2
+        return 1
+        ;;
+    esac
     XSESSION_WM_PID=$!
     tries=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        if ((++tries > 100)); then
-            echo "openbox did not start:" >&2
-            cat "$XSESSION_DIR/openbox.log" >&2
+        if ((++tries > 100)) || ! kill -0 "$XSESSION_WM_PID" 2>/dev/null; then
+            echo "$wm did not start:" >&2
+            cat "$XSESSION_DIR/wm.log" >&2
             return 1
         fi
         sleep 0.1

@@ -8,20 +8,20 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QPixmap& picture) {
     Picture = picture;
-    Update();
+    ApplyPicture();
 }
 
 void TImage::setAutoSize(bool on) {
     AutoSize = on;
-    Update();
+    ApplyPicture();
 }
 
 void TImage::setTransparent(bool on) {
     Transparent = on;
-    Update();
+    ApplyPicture();
 }
 
-void TImage::Update() {
+void TImage::ApplyPicture() {
     Masked = Picture;
     if (Transparent && !Picture.isNull()) {
         const QImage image = Picture.toImage();

@@ -31,7 +31,8 @@ class TImage : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void Update();
+    // Makes the shown picture from the picture and the settings.
+    void ApplyPicture();
 
     QPixmap Picture;
     QPixmap Masked;

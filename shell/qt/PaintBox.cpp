@@ -20,16 +20,16 @@ QSize TPaintBox::DeviceSize() const {
 }
 
 void TPaintBox::Reserve(QSize deviceSize) {
-    if (Frame.size() != deviceSize) {
-        Frame = QImage(deviceSize, QImage::Format_RGB32);
-        Frame.setDevicePixelRatio(devicePixelRatioF());
-        Frame.fill(Qt::black);
+    if (Copy.size() != deviceSize) {
+        Copy = QImage(deviceSize, QImage::Format_RGB32);
+        Copy.setDevicePixelRatio(devicePixelRatioF());
+        Copy.fill(Qt::black);
     }
 }
 
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
     Reserve(QSize(frame.Width(), frame.Height()));
-    skeinwell::CopyToBgrx32(frame.Pixels(), Frame.bits(), Frame.bytesPerLine());
+    skeinwell::CopyToBgrx32(frame.Pixels(), Copy.bits(), Copy.bytesPerLine());
     if (!HasFrame) {
         // From now on the frame covers the whole area: nothing beneath needs painting.
         HasFrame = true;
@@ -41,6 +41,6 @@ void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
 void TPaintBox::paintEvent(QPaintEvent* /*event*/) {
     if (HasFrame) {
         QPainter painter(this);
-        painter.drawImage(QPoint(0, 0), Frame);
+        painter.drawImage(QPoint(0, 0), Copy);
     }
 }

@@ -25,12 +25,12 @@ class TPaintBox : public QWidget, public skeinwell::TFrameTarget {
     void PresentFrame(const skeinwell::TTrailBitmap& frame) override;
 
     // The last frame presented (null before the first one).
-    const QImage& LastFrame() const { return Frame; }
+    const QImage& LastFrame() const { return Copy; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QImage Frame;
+    QImage Copy;
     bool HasFrame = false;
 };

@@ -3,9 +3,16 @@
 
 #include "animation/AnimationFrame.h"
 #include "shell/common/Form1Layout.h"
+#include "shell/qt/X11Display.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -26,6 +33,8 @@ QFont FormFont() {
 } // namespace
 
 // The window's resources live in a static library; this makes sure they are linked in.
+// Q_INIT_RESOURCE declares the initialiser rcc made at global scope, so it is called from a
+// function that stands outside any namespace.
 static void InitUnit1Resources() {
     Q_INIT_RESOURCE(Unit1);
 }
@@ -40,7 +49,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint);
     setBackgroundRole(QPalette::Button);
     setFont(FormFont());
+    // The form stores the place too, but uic applies only a top-level form's size.
     move(FORM1_LEFT, FORM1_TOP);
+    KeepOnScreen();
     // The memo's text sits close to its border, as in a classic edit control.
     Memo1->document()->setDocumentMargin(1);
     // The logo, see-through where its background is, is the window's icon as well.
@@ -54,6 +65,72 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     Timer1->start();
 
     FormCreate();
+}
+
+QPoint skeinwell::PlaceInside(const QRect& frame, const QRect& area) {
+    const auto along = [](int at, int size, int start, int room) {
+        return std::max(start, std::min(at, start + room - size));
+    };
+    return {along(frame.x(), frame.width(), area.x(), area.width()),
+            along(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+void TForm1::KeepOnScreen() {
+    const QScreen* screen = QGuiApplication::screenAt(pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        // At fractional scales Qt rounds places and sizes to device pixels, a pixel either way;
+        // a pixel to spare keeps the frame inside.
+        QRect area = screen->availableGeometry();
+        if (!qFuzzyCompare(devicePixelRatioF(), std::round(devicePixelRatioF()))) {
+            area.adjust(0, 0, -1, -1);
+        }
+        // The frame around the window's fixed size, whatever size the window manager has
+        // given it so far.
+        const QSize frame = frameGeometry().size() - size() + minimumSize();
+        const QPoint place = skeinwell::PlaceInside(QRect(pos(), frame), area);
+        if (place != pos()) {
+            move(place);
+            HoldSize();
+        }
+    }
+}
+
+void TForm1::HoldSize() {
+    if (windowHandle() != nullptr) {
+        skeinwell::HoldWindowSize(*windowHandle());
+    }
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The native window exists now and is not yet mapped; Qt writes its size hints once more
+    // as it maps it.
+    if (!event->spontaneous()) {
+        HoldSize();
+        QTimer::singleShot(0, this, &TForm1::HoldSize);
+    }
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Some window managers maximise or fill the screen with any window when asked, whatever
+    // its hints say; this window takes back its own size.
+    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged)) {
+        setWindowState(windowState() & ~Enlarged);
+    }
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Until the window manager has framed the window, its place was reckoned without the frame.
+    if (!FramePlaced && frameGeometry().size() != size()) {
+        FramePlaced = true;
+        KeepOnScreen();
+    }
 }
 
 void TForm1::FormCreate() {

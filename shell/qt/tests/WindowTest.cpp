@@ -2,12 +2,14 @@
 // The main window, headless: its layout read back from the real window, the memo's text and
 // how it fits, the logo's transparency, the timer, and frames on the drawing area.
 
+#include "shell/common/Form1Layout.h"
 #include "shell/qt/Unit1.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontInfo>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 
@@ -60,7 +62,11 @@ TEST_F(Window, FollowsTheLayoutTable) {
     EXPECT_EQ(Form.size(), QSize(602, 422));
     EXPECT_EQ(Form.minimumSize(), QSize(602, 422));
     EXPECT_EQ(Form.maximumSize(), QSize(602, 422));
-    EXPECT_EQ(Form.pos(), QPoint(139, 130));
+    // At 139, 130 where the window fits on the screen (offscreen's is 800 x 600 pixels, so at
+    // scale 2 it does not).
+    const QRect area = Form.screen()->availableGeometry();
+    const QRect designed(QPoint(139, 130), Form.frameGeometry().size());
+    EXPECT_EQ(Form.pos(), area.contains(designed) ? QPoint(139, 130) : area.topLeft());
 
     const Qt::WindowFlags flags = Form.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
@@ -145,7 +151,8 @@ TEST_F(Window, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
     QApplication::processEvents();
     shot = Shot();
     std::set<QRgb> colours;
-    for (int y = 0; y < qRound(304 * ratio); ++y) {
+    // The logo covers the drawing area's last row.
+    for (int y = 0; y < qRound(IMAGE1_TOP * ratio); ++y) {
         for (int x = 0; x < qRound(601 * ratio); ++x) {
             colours.insert(shot.pixel(x, y) & 0xffffff);
         }
@@ -169,6 +176,27 @@ TEST_F(Window, FramesAreShownPixelForPixelAtTheDevicePixelRatio) {
         for (int x = 0; x < shown.width(); ++x) {
             ASSERT_EQ(shown.pixel(x, y), last.pixel(x, y)) << x << ", " << y;
         }
+    }
+}
+
+TEST(PlaceInside, MovesTheWindowJustEnoughToLieInsideTheArea) {
+    const struct {
+        QRect Frame;
+        QRect Area;
+        QPoint Expected;
+    } cases[] = {
+        {{139, 130, 606, 450}, {0, 0, 1024, 768}, {139, 130}},    // fits
+        {{139, 130, 606, 450}, {0, 0, 700, 768}, {94, 130}},      // off the right edge
+        {{139, 130, 606, 450}, {0, 0, 1024, 500}, {139, 50}},     // off the bottom
+        {{139, 130, 606, 450}, {0, 0, 320, 240}, {0, 0}},         // larger than the screen
+        {{139, 130, 606, 450}, {0, 0, 320, 768}, {0, 130}},       // wider than the screen
+        {{139, 130, 606, 450}, {200, 20, 800, 748}, {200, 130}},  // a panel on the left
+        {{139, 130, 606, 450}, {1024, 0, 800, 600}, {1024, 130}}, // a second screen
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(skeinwell::PlaceInside(c.Frame, c.Area), c.Expected)
+            << "frame " << c.Frame.x() << "," << c.Frame.y() << " area " << c.Area.x() << ","
+            << c.Area.y() << " " << c.Area.width() << "x" << c.Area.height();
     }
 }
 

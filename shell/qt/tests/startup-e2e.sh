@@ -1,49 +1,199 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Starting without a display: one clear line on stderr and status 1, whatever the arguments;
-# and Qt's own environment variables still choose the platform.
-#   startup-e2e.sh PATH_TO_SKEINWELL
+# Start-up as users meet it, one case a row: the environment and limits it runs under, and
+# either the one line it must print on stderr before ending with status 1, or "runs" (the
+# window opens and the program is still running a second later). Never an abort, a hang, more
+# than one line, or a process of its own left behind: no case has a session bus, and
+# dbus-launch would start one.
+#   startup-e2e.sh PATH_TO_SKEINWELL [sanitized]
+# With "sanitized" the cases that limit memory are skipped: the sanitizers need more.
 set -uo pipefail
-program=$1
-failures=0
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
+program=$1 sanitized=${2:-}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+servers=()
+cleanup() {
+    ((${#servers[@]})) && kill "${servers[@]}" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+failures=0 cases=0
 
-for arguments in "" "-platform offscreen" "--help" "-display :0"; do
-    # shellcheck disable=SC2086 # the arguments are meant to split
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$scratch" \
-        "$program" $arguments >"$scratch/out" 2>"$scratch/err"
-    status=$?
-    lines=$(wc -l <"$scratch/err")
-    echo "with arguments '$arguments': status $status, stderr: $(cat "$scratch/err")"
-    [[ $status -eq 1 ]] || fail "status $status, not 1, with arguments '$arguments'"
-    [[ $lines -eq 1 ]] || fail "$lines lines on stderr, not 1, with arguments '$arguments'"
-    grep -q 'no X display' "$scratch/err" || fail "the message does not say what is missing"
-    [[ -s "$scratch/out" ]] && fail "it printed on stdout"
+# start_xvfb NAME XVFB_ARGUMENTS...: an X server on a free display, its name in $NAME.
+start_xvfb() {
+    local name=$1 tries=0
+    shift
+    # -noreset: a server whose last client leaves would otherwise refuse the next one while it
+    # resets, as no desktop's server does.
+    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$scratch/$name.display" >"$scratch/$name.log" 2>&1 &
+    servers+=($!)
+    until [[ -s "$scratch/$name.display" ]]; do
+        ((++tries > 100)) && { echo "Xvfb $* did not start" >&2; cat "$scratch/$name.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    printf -v "$name" ':%s' "$(head -n1 "$scratch/$name.display")"
+}
+start_xvfb x -screen 0 1024x768x24
+start_xvfb x8 -screen 0 1024x768x8
+start_xvfb x16 -screen 0 1024x768x16
+# A server that wants a cookie, a file that holds it and one that holds another.
+touch "$scratch/right.auth" "$scratch/wrong.auth"
+xauth -q -f "$scratch/right.auth" add :0 . "$(mcookie)"
+xauth -q -f "$scratch/wrong.auth" add :0 . "$(mcookie)"
+start_xvfb xauth -auth "$scratch/right.auth" -screen 0 640x480x24
+for file in right wrong; do
+    xauth -q -f "$scratch/$file.auth" add "$xauth" . "$(xauth -f "$scratch/$file.auth" list :0 | awk '{print $3}')"
 done
+mkdir -m 700 "$scratch/runtime" "$scratch/home"
+command -v dbus-launch >/dev/null || echo "note: dbus-launch is not installed, so nothing could autolaunch a bus"
 
-# A display that is set but cannot be reached is named in the message.
-env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4093 XDG_RUNTIME_DIR="$scratch" \
-    "$program" >"$scratch/out" 2>"$scratch/err"
-status=$?
-echo "with DISPLAY=:4093: status $status, stderr: $(cat "$scratch/err")"
-[[ $status -eq 1 && $(wc -l <"$scratch/err") -eq 1 ]] || fail "an unreachable display"
-grep -q ':4093' "$scratch/err" || fail "the message does not name the display"
-
-# QT_QPA_PLATFORM still works: offscreen needs no display, so the program runs until stopped.
-env -u DISPLAY QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$scratch" "$program" &
-pid=$!
-sleep 1
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    wait "$pid" 2>/dev/null
-    echo "ok: QT_QPA_PLATFORM=offscreen runs without a display"
+# Threads are limited per user and root is exempt, so as root the program runs as nobody.
+if [[ $(id -u) -eq 0 ]]; then
+    as_limited_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    few_threads=2
 else
-    fail "QT_QPA_PLATFORM=offscreen did not run"
+    as_limited_user=()
+    few_threads=1
 fi
-echo "$failures failed"
+
+# [ARGUMENTS=...] row LIMITS EXPECTED [-u VARIABLE...] [VARIABLE=VALUE...]
+#   LIMITS: "-" for none, "threads", or "memory=KIB"; EXPECTED: an extended regular
+#   expression for the whole line, or "runs"; ARGUMENTS: the program's command line.
+row() {
+    local limits=$1 expected=$2
+    shift 2
+    local mark="$$-$cases" description="$limits $*${ARGUMENTS:+ with arguments $ARGUMENTS}"
+    local user=()
+    [[ $limits == threads ]] && user=("${as_limited_user[@]}")
+    cases=$((cases + 1))
+    if [[ $limits == memory=* && $sanitized == sanitized ]]; then
+        echo "skipped (sanitizers): $description"
+        return
+    fi
+    if [[ $limits == threads ]] && ! "${user[@]}" test -x "$program"; then
+        echo "skipped (nobody cannot run $program): $description"
+        return
+    fi
+    (
+        case $limits in
+        threads) ulimit -u "$few_threads" ;;
+        memory=*) ulimit -v "${limits#memory=}" ;;
+        esac
+        # shellcheck disable=SC2086 # the arguments are meant to split
+        exec "${user[@]}" env -i PATH="$PATH" HOME="$scratch/home" SKEINWELL_CASE="$mark" \
+            XDG_RUNTIME_DIR="$scratch/runtime" env "$@" "$program" ${ARGUMENTS:-}
+    ) >"$scratch/out" 2>"$scratch/err" &
+    local pid=$! status waited=0
+    while kill -0 "$pid" 2>/dev/null && ((waited < 100)); do
+        sleep 0.1
+        waited=$((waited + 1))
+        [[ $expected == runs ]] && ((waited >= 15)) && break
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        wait "$pid" 2>/dev/null
+        status=running
+    else
+        wait "$pid"
+        status=$?
+    fi
+    local first lines
+    first=$(head -n1 "$scratch/err")
+    lines=$(wc -l <"$scratch/err")
+    local ok=1
+    if [[ $expected == runs ]]; then
+        [[ $status == running ]] || ok=0
+    else
+        [[ $status == 1 && $lines -eq 1 ]] && grep -Eqx -- "$expected" <<<"$first" || ok=0
+    fi
+    [[ -s "$scratch/out" ]] && ok=0
+    local left=()
+    mapfile -t left < <(grep -lsx "SKEINWELL_CASE=$mark" --null-data /proc/[0-9]*/environ |
+        cut -d/ -f3)
+    ((${#left[@]})) && ok=0
+    if ((ok)); then
+        echo "ok: $description -> ${status}: $first"
+    else
+        echo "FAILED: $description -> status $status, $lines lines on stderr (want $expected):"
+        head -n5 "$scratch/err" | sed 's/^/    /'
+        [[ -s "$scratch/out" ]] && echo "    and it printed on stdout"
+        if ((${#left[@]})); then
+            echo "    and left running:"
+            ps -o pid=,args= -p "${left[*]}" | sed 's/^/      /'
+            kill "${left[@]}" 2>/dev/null
+        fi
+        failures=$((failures + 1))
+    fi
+}
+
+no_x='skeinwell: cannot open a window: no X display is set \(DISPLAY is empty\)'
+no_wayland='(no Wayland compositor could be reached at WAYLAND_DISPLAY=wl-none|Qt has no platform named "wayland")'
+
+# No display; Qt's own options do not apply.
+row - "$no_x"
+row - "$no_x" QT_QPA_PLATFORM=XCB
+for arguments in "-platform offscreen" "--help" "-display $x"; do
+    ARGUMENTS=$arguments row - "$no_x"
+done
+# X displays that are set but cannot be used.
+row - "skeinwell: cannot open a window: no X display could be reached at DISPLAY=:4093" DISPLAY=:4093
+row - "skeinwell: cannot open a window: DISPLAY=nonsense is not the name of an X display" DISPLAY=nonsense
+row - "skeinwell: cannot open a window: the X server at DISPLAY=$x.9 has no screen 9" DISPLAY="$x.9"
+row - "skeinwell: cannot open a window: the X server at DISPLAY=$xauth refused the connection: Invalid MIT-MAGIC-COOKIE-1 key" \
+    DISPLAY="$xauth" XAUTHORITY="$scratch/wrong.auth"
+row - "skeinwell: cannot open a window: the X server at DISPLAY=$xauth refused the connection: Authorization required, but no authorization protocol specified" \
+    DISPLAY="$xauth" XAUTHORITY=/nonexistent
+row runs runs DISPLAY="$xauth" XAUTHORITY="$scratch/right.auth"
+# Platforms chosen by Qt's variables, in any case, one after another, or none at all.
+row runs runs DISPLAY="$x" QT_QPA_PLATFORM=XCB
+row runs runs -u DISPLAY QT_QPA_PLATFORM=offscreen
+row - "skeinwell: cannot open a window: $no_wayland; $(sed 's/^skeinwell: cannot open a window: //' <<<"$no_x")" \
+    -u DISPLAY XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=wl-none
+row - "skeinwell: cannot open a window: (no Wayland compositor can be found at wayland-0 \(WAYLAND_DISPLAY is empty\): XDG_RUNTIME_DIR is not set|Qt has no platform named \"wayland\"); no X display is set \(DISPLAY is empty\)" \
+    -u DISPLAY -u XDG_RUNTIME_DIR "QT_QPA_PLATFORM=wayland;xcb"
+row - "skeinwell: cannot open a window: (no Wayland compositor could be reached at wayland-0 \(WAYLAND_DISPLAY is empty\)|Qt has no platform named \"wayland\")" \
+    -u DISPLAY QT_QPA_PLATFORM=wayland
+row - 'skeinwell: cannot open a window: Qt has no platform named "nonexistent"' QT_QPA_PLATFORM=nonexistent
+# Screens: 8 bits a pixel cannot show the colours, 16 can.
+row - "skeinwell: cannot open a window: the screen has 8 bits per pixel, and Skeinwell needs at least 15" DISPLAY="$x8"
+row runs runs DISPLAY="$x16"
+# Scale factors that make no window.
+for factor in 0 -1 0.001 100 inf; do
+    row - "skeinwell: cannot start: QT_SCALE_FACTOR=$factor is not a usable scale factor: it must be a number from 0.01 to 54" \
+        DISPLAY="$x" QT_SCALE_FACTOR=$factor
+done
+row - "skeinwell: cannot start: QT_SCREEN_SCALE_FACTORS=1;0 is not a usable scale factor: each must be a number from 0.01 to 54" \
+    DISPLAY="$x" "QT_SCREEN_SCALE_FACTORS=1;0"
+# No threads, and too little memory for Qt's plugins or for a thread's stack.
+row threads "skeinwell: cannot start: no thread could be created \(Resource temporarily unavailable\).*" \
+    -u XDG_RUNTIME_DIR HOME=/nonexistent DISPLAY="$x"
+row memory=80000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
+row memory=90000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
+
+# The display going away while the program runs ends it with one line and status 1 as well.
+start_xvfb dying -screen 0 1024x768x24
+DISPLAY="$dying" XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" &
+pid=$!
+sleep 1.5
+kill "${servers[-1]}"
+for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid"
+    echo "FAILED: the program still ran 5 s after its X server ended"
+    failures=$((failures + 1))
+else
+    wait "$pid"
+    status=$?
+    first=$(head -n1 "$scratch/err")
+    if [[ $status -eq 1 && $(wc -l <"$scratch/err") -eq 1 &&
+        $first == "skeinwell: cannot go on: the connection to the X server at DISPLAY=$dying broke" ]]; then
+        echo "ok: the X server ending -> 1: $first"
+    else
+        echo "FAILED: the X server ending -> status $status: $(head -n3 "$scratch/err")"
+        failures=$((failures + 1))
+    fi
+fi
+cases=$((cases + 1))
+
+echo "$cases cases, $failures failed"
 exit $((failures > 0))

@@ -39,7 +39,7 @@ check "the window manager offers close" grep -q _NET_WM_ACTION_CLOSE <<<"$props"
 # Two seconds in, the trails have had time to form.
 sleep 2
 import -window "$window" "$XSESSION_DIR/shot.png"
-colours=$(convert "$XSESSION_DIR/shot.png" -crop 601x304+0+0 +repage -unique-colors txt:- |
+colours=$(convert "$XSESSION_DIR/shot.png" -crop "$DRAWING_AREA_SHOWN" +repage -unique-colors txt:- |
     grep -o '#[0-9A-F]\{6\}' | sort -u)
 count() { grep -c -E "$1" <<<"$colours" || true; }
 echo "drawing area colours: $(wc -l <<<"$colours")"

@@ -33,7 +33,7 @@ while ((SECONDS - start < seconds)); do
         [[ -z "$baseline" ]] && baseline=$now
         ((now > peak)) && peak=$now
     fi
-    shot=$(import -window "$window" -crop 601x304+0+0 rgb:- | md5sum | cut -d' ' -f1)
+    shot=$(import -window "$window" -crop "$DRAWING_AREA_SHOWN" rgb:- | md5sum | cut -d' ' -f1)
     shots=$((shots + 1))
     if [[ "$shot" == "$previous" ]]; then
         stalls=$((stalls + 1))

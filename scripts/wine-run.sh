@@ -6,7 +6,7 @@
 #   scripts/wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 #   scripts/wine-run.sh PREFIX --init     only make the prefix
 set -euo pipefail
-prefix=$1
+prefix=$(realpath -m "$1") # Wine wants it absolute
 shift
 export WINEPREFIX=$prefix WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -21,8 +21,17 @@ if [[ ! -f "$prefix/.skeinwell-ready" ]]; then
         rm -rf "$prefix"
         echo "wine-run: making the Wine prefix $prefix" >&2
         # Without a display Wine has no window driver, which wineboot does not need.
-        DISPLAY=${DISPLAY:-} wineboot --init >/dev/null 2>&1
-        wineserver -w
+        if ! DISPLAY=${DISPLAY:-} wineboot --init >"$prefix.log" 2>&1 || ! wineserver -w; then
+            echo "wine-run: wineboot failed:" >&2
+            cat "$prefix.log" >&2
+            exit 1
+        fi
+        # Wine's own fonts (fonts-wine, with the classic bitmap "MS Sans Serif") where the
+        # prefix's registry expects them: Debian's Wine 8 does not find them where they are.
+        for font in /usr/share/wine/fonts/*; do
+            [[ -e "$prefix/drive_c/windows/Fonts/${font##*/}" ]] ||
+                ln -s "$font" "$prefix/drive_c/windows/Fonts/"
+        done
         touch "$prefix/.skeinwell-ready"
     fi
     flock -u 9

@@ -18,6 +18,9 @@ packages=(
     xvfb xauth openbox x11-utils xdotool wmctrl imagemagick
     # checks of the desktop entry and the AppStream metadata
     desktop-file-utils appstream
+    # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to
+    # build for Windows, and Wine with its fonts (the classic "MS Sans Serif") to test under
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine wine64 fonts-wine
 )
 
 missing=()

@@ -220,6 +220,7 @@ void TForm1::HandleCreate() {
     // FormCreate, through the message loop.
     Timer1.Start();
     FormCreate();
+    Created = true;
 }
 
 void TForm1::FormCreate() {
@@ -300,7 +301,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DESTROY:
         KillTimer(Window, ModalLoopTimer);
-        PostQuitMessage(0);
+        // Closing ends the message loop. A window that failed to be created ends nothing: its
+        // reason is still to be shown, and a pending WM_QUIT would close that message box.
+        if (Created) {
+            PostQuitMessage(0);
+        }
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(Window, GWLP_USERDATA, 0);

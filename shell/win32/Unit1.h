@@ -71,6 +71,7 @@ class TForm1 {
     HFONT Font = nullptr;
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
     std::string CreateError;
+    bool Created = false; // WM_CREATE ran to its end
 };
 
 // Shows an error's reason in a message box owned by `owner` (which may be null).

@@ -9,8 +9,6 @@
 //   probe close HOW          asks the window to close: wm-close or system-menu
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
 
-#include <windows.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -22,6 +20,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 namespace {
 
@@ -153,10 +152,11 @@ int Window() {
     std::printf("maximize_box=%d\nsizing_border=%d\nminimize_box=%d\nsystem_menu=%d\n",
                 (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0,
                 (style & WS_MINIMIZEBOX) != 0, (style & WS_SYSMENU) != 0);
-    for (const auto& [id, name] : {std::pair{PaintBox1Id, "paintbox1"}, std::pair{Image1Id, "image1"},
-                                   std::pair{Memo1Id, "memo1"}}) {
+    for (const auto& [id, name] : {std::pair{PaintBox1Id, "paintbox1"},
+                                   std::pair{Image1Id, "image1"}, std::pair{Memo1Id, "memo1"}}) {
         const RECT r = ClientRectOf(form, id);
-        std::printf("%s=%ld,%ld,%ldx%ld\n", name, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        std::printf("%s=%ld,%ld,%ldx%ld\n", name, r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
     }
     // Stacking order, top first.
     std::string order;
@@ -211,17 +211,17 @@ int Window() {
 
     // The face the system gives for the memo's font, asked for the same way.
     const HDC screen = GetDC(nullptr);
-    const HFONT font = CreateFontW(-MulDiv(11, static_cast<int>(GetDpiForWindow(form)), 96), 0,
-                                   0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                   DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    const HFONT font =
+        CreateFontW(-MulDiv(11, static_cast<int>(GetDpiForWindow(form)), 96), 0, 0, 0, FW_NORMAL,
+                    FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
     const HGDIOBJ old = SelectObject(screen, font);
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(screen, LF_FACESIZE, face);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
-    std::printf("font_face=%s\nfont_cell_height=%ld\nfont_char_height=%ld\n",
-                Narrow(face).c_str(), metrics.tmHeight, metrics.tmHeight - metrics.tmInternalLeading);
+    std::printf("font_face=%s\nfont_cell_height=%ld\nfont_char_height=%ld\n", Narrow(face).c_str(),
+                metrics.tmHeight, metrics.tmHeight - metrics.tmInternalLeading);
     SelectObject(screen, old);
     DeleteObject(font);
     ReleaseDC(nullptr, screen);
@@ -340,10 +340,10 @@ int Uncover() {
     cover.lpszClassName = L"SkeinwellProbeCover";
     RegisterClassW(&cover);
     // A white window over the whole drawing area for a while.
-    const HWND over = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cover.lpszClassName, L"",
-                                      WS_POPUP | WS_VISIBLE, area.left, area.top,
-                                      area.right - area.left, area.bottom - area.top, nullptr,
-                                      nullptr, cover.hInstance, nullptr);
+    const HWND over =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cover.lpszClassName, L"",
+                        WS_POPUP | WS_VISIBLE, area.left, area.top, area.right - area.left,
+                        area.bottom - area.top, nullptr, nullptr, cover.hInstance, nullptr);
     const auto pump = [](std::chrono::milliseconds time) {
         const auto end = TClock::now() + time;
         while (TClock::now() < end) {

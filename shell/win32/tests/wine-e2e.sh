@@ -16,8 +16,7 @@ export WINEPREFIX=$(realpath -m "$prefix")
 # One Wine session a test, tied to this test's X server: none may linger from before.
 wineserver -k 2>/dev/null || true
 start_xsession 1024x768
-trap 'wineserver -k 2>/dev/null || true; restore_dpi; xsession_cleanup' EXIT
-restore_dpi() { :; }
+trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
 
 failures=0
 check() { # check DESCRIPTION COMMAND...
@@ -42,6 +41,12 @@ probe_checks() {
         echo "FAILED: $what"
         failures=$((failures + 1))
     fi
+}
+# The screen's DPI, as a Windows user sets it. Every case sets it, so that none inherits
+# another's, even from a run that was killed.
+set_dpi() {
+    "$wine_run" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$1" /f >/dev/null 2>&1
 }
 start_program() { # start_program [ARGUMENTS...]: sets pid and window
     "$wine_run" "$prefix" "$program" "$@" >"$XSESSION_DIR/out.log" 2>&1 &
@@ -112,6 +117,7 @@ check_layout() {
     check "Memo1 holds exactly the seven lines" test "$(grep '^memo1_line[0-9]*=' <<<"$report")" = "$expected"
 }
 
+if [[ $case_name == high-dpi ]]; then set_dpi 144; else set_dpi 96; fi
 case $case_name in
 window)
     start_program
@@ -166,10 +172,7 @@ close)
     done
     ;;
 high-dpi)
-    # 144 dpi, as a Windows user sets it: the layout scales, frames are in device pixels.
-    restore_dpi() { "$wine_run" "$prefix" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true; }
-    "$wine_run" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
-    wineserver -w
+    # At 144 dpi the layout scales, and the frames are in device pixels.
     start_program
     check_layout 144
     sleep 3

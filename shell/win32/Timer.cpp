@@ -18,6 +18,27 @@ std::int64_t Now() {
 
 } // namespace
 
+std::int64_t TTickSchedule::DueTime(std::int64_t tick) const {
+    // Whole seconds and the rest apart, so that no product overflows for centuries even with a
+    // clock of some GHz.
+    const std::int64_t ms = tick * IntervalMs;
+    return Start + ms / 1000 * Frequency + ms % 1000 * Frequency / 1000;
+}
+
+std::int64_t TTickSchedule::NextTick(std::int64_t done, std::int64_t now) const {
+    if (now < DueTime(done + 2)) {
+        return done + 1;
+    }
+    const std::int64_t elapsed = now - Start;
+    const std::int64_t elapsedMs =
+        elapsed / Frequency * 1000 + elapsed % Frequency * 1000 / Frequency;
+    std::int64_t next = elapsedMs / IntervalMs;
+    while (DueTime(next) <= now) {
+        ++next;
+    }
+    return next;
+}
+
 TTimer::TTimer() {
     constexpr DWORD access = TIMER_MODIFY_STATE | SYNCHRONIZE;
     // Manual reset: a due tick stays signalled until Poll has run it and armed the next one.
@@ -36,7 +57,7 @@ TTimer::TTimer() {
     }
     LARGE_INTEGER frequency;
     QueryPerformanceFrequency(&frequency);
-    Frequency = frequency.QuadPart;
+    Schedule.Frequency = frequency.QuadPart;
 }
 
 TTimer::~TTimer() {
@@ -45,7 +66,7 @@ TTimer::~TTimer() {
 
 void TTimer::Start() {
     Running = true;
-    StartCount = Now();
+    Schedule.Start = Now();
     Ticks = 0;
     Arm();
 }
@@ -60,16 +81,12 @@ void TTimer::Stop() {
 }
 
 void TTimer::Arm() {
-    const std::int64_t period = Frequency * Interval / 1000;
     const std::int64_t now = Now();
-    std::int64_t due = StartCount + (Ticks + 1) * period;
-    if (now - due >= period) {
-        // Held up past a whole period: skip to the next tick on the grid.
-        Ticks = (now - StartCount) / period;
-        due = StartCount + (Ticks + 1) * period;
-    }
+    const std::int64_t next = Schedule.NextTick(Ticks, now);
+    Ticks = next - 1;
+    const std::int64_t due = Schedule.DueTime(next);
     // Relative due times (negative, in 100 ns units) do not move when the clock is set.
-    const std::int64_t wait = due > now ? (due - now) * 10'000'000 / Frequency : 0;
+    const std::int64_t wait = due > now ? (due - now) * 10'000'000 / Schedule.Frequency : 0;
     const LARGE_INTEGER dueTime{.QuadPart = -wait};
     SetWaitableTimer(Timer, &dueTime, 0, nullptr, nullptr, FALSE);
 }

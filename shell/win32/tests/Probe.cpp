@@ -6,6 +6,7 @@
 //   probe frames SECONDS     frames counted on the screen over SECONDS, and the rate
 //   probe uncover            covers the drawing area, uncovers it, and looks at once
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
+//   probe menu               opens the system menu, counts frames while it is open, closes it
 //   probe close HOW          asks the window to close: wm-close or system-menu
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
 
@@ -365,6 +366,9 @@ int Uncover() {
     }
     Check(white > frame.Width * frame.Height * 9 / 10, "the drawing area was covered");
     DestroyWindow(over);
+    // Wine keeps a window's picture and may show it again by itself; Windows, without desktop
+    // composition, asks the window to paint the uncovered part, background first. Ask the same.
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     // Until the next frame, at most 50 ms away, the area must show the last one: never the face
     // colour, and soon not the cover either.
     const std::uint32_t face = FaceColour();
@@ -439,6 +443,52 @@ int Minimise(double seconds) {
     return Failures > 0;
 }
 
+// Frame changes counted over `time`.
+long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
+    frame.Take();
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    const auto end = TClock::now() + time;
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        if (!frame.SameAs(last)) {
+            ++changes;
+            last = frame.Copy();
+        }
+    }
+    return changes;
+}
+
+// While the system menu is open, Windows runs a modal loop of its own instead of the program's;
+// the frames must keep coming all the same.
+int Menu() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    RECT area = ScreenRect(form, PaintBox1Id);
+    // Only the right half: the menu opens at the window's top left.
+    area.left = (area.left + area.right) / 2;
+    TCapture frame(area);
+    PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    std::this_thread::sleep_for(500ms);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    Check((gui.flags & GUI_INMENUMODE) != 0, "the system menu is open");
+    const long during = CountChanges(frame, 2s);
+    std::printf("frames_in_2s_with_the_menu_open=%ld\n", during);
+    Check(during >= 36, "the animation runs on while the system menu is open");
+    PostMessageW(form, WM_CANCELMODE, 0, 0);
+    std::this_thread::sleep_for(300ms);
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    Check((gui.flags & GUI_INMENUMODE) == 0, "the system menu is closed");
+    const long after = CountChanges(frame, 1s);
+    std::printf("frames_in_the_second_after=%ld\n", after);
+    Check(after >= 18, "then it animates as before");
+    return Failures > 0;
+}
+
 int Close(const std::wstring& how) {
     const HWND form = FindForm1();
     if (how == L"wm-close") {
@@ -471,10 +521,14 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"minimise" && seconds > 0) {
         return Minimise(seconds);
     }
+    if (command == L"menu") {
+        return Menu();
+    }
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs("usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|close HOW\n",
-               stderr);
+    std::fputs(
+        "usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close HOW\n",
+        stderr);
     return 2;
 }

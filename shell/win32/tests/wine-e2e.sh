@@ -4,7 +4,7 @@
 # looked at from the X side and by skeinwell_probe.exe, a Windows program of ours in the same
 # Wine session. One case a run:
 #   wine-e2e.sh CASE SKEINWELL.exe PROBE.exe WINE_PREFIX
-#   CASE: window | frame-rate | uncover | minimise | close | high-dpi
+#   CASE: window | frame-rate | uncover | minimise | system-menu | close | high-dpi
 set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -139,6 +139,11 @@ uncover)
 minimise)
     start_program
     probe_checks "minimised for 5 s and restored, it still animates" minimise 5
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+system-menu)
+    start_program
+    probe_checks "with the system menu open, it still animates" menu
     close_window Skeinwell "$pid" || failures=$((failures + 1))
     ;;
 close)

@@ -19,7 +19,7 @@ std::int64_t Now() {
 } // namespace
 
 std::int64_t TTickSchedule::DueTime(std::int64_t tick) const {
-    // Whole seconds and the rest apart, so that no product overflows for centuries even with a
+    // Whole seconds and the rest apart, so that no product overflows for decades even with a
     // clock of some GHz.
     const std::int64_t ms = tick * IntervalMs;
     return Start + ms / 1000 * Frequency + ms % 1000 * Frequency / 1000;

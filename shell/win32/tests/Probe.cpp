@@ -150,6 +150,14 @@ int Window() {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
     std::printf("caption=%s\nclient=%ldx%ld\ndpi=%u\n", Narrow(caption).c_str(), client.right,
                 client.bottom, GetDpiForWindow(form));
+    RECT bounds{};
+    GetWindowRect(form, &bounds);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    std::printf("window=%ld,%ld,%ld,%ld\nwork_area=%ld,%ld,%ld,%ld\n", bounds.left, bounds.top,
+                bounds.right, bounds.bottom, work.left, work.top, work.right, work.bottom);
     std::printf("maximize_box=%d\nsizing_border=%d\nminimize_box=%d\nsystem_menu=%d\n",
                 (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0,
                 (style & WS_MINIMIZEBOX) != 0, (style & WS_SYSMENU) != 0);

@@ -4,7 +4,7 @@
 # looked at from the X side and by skeinwell_probe.exe, a Windows program of ours in the same
 # Wine session. One case a run:
 #   wine-e2e.sh CASE SKEINWELL.exe PROBE.exe WINE_PREFIX
-#   CASE: window | frame-rate | uncover | minimise | system-menu | close | high-dpi
+#   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi
 set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,7 +15,8 @@ source "$here/../../../scripts/xsession.sh"
 export WINEPREFIX=$(realpath -m "$prefix")
 # One Wine session a test, tied to this test's X server: none may linger from before.
 wineserver -k 2>/dev/null || true
-start_xsession 1024x768
+# A screen too small for the window at its place, for the case that moves it.
+if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
 trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
 
 failures=0
@@ -79,6 +80,8 @@ check_layout() {
     check "the title is exactly Skeinwell" grep -qx '_NET_WM_NAME(UTF8_STRING) = "Skeinwell"' <<<"$props"
     check "Windows reports the caption Skeinwell" test "$(value caption "$report")" = Skeinwell
     check "the window is at $dpi dpi" test "$(value dpi "$report")" = "$dpi"
+    check "the window's top left is at $(scale 139), $(scale 130)" \
+        test "$(value window "$report" | cut -d, -f1-2)" = "$(scale 139),$(scale 130)"
     check "the client area is ${w} x ${h} (Windows)" test "$(value client "$report")" = "${w}x${h}"
     check "the client area is ${w} x ${h} (X)" \
         bash -c 'grep -q "Width: $2$" <<<"$1" && grep -q "Height: $3$" <<<"$1"' _ "$geometry" "$w" "$h"
@@ -124,6 +127,21 @@ window)
     check_layout 96
     sleep 3
     probe_checks "the drawing area and the logo show what they should" pixels
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+small-screen)
+    # At 139, 130 the window would reach past the right and bottom edges of the work area: it
+    # is moved back just enough to lie inside it.
+    start_program
+    report=$(probe window)
+    echo "$report" | grep -E '^(window|work_area|client)='
+    IFS=, read -r left top right bottom <<<"$(value window "$report")"
+    IFS=, read -r work_left work_top work_right work_bottom <<<"$(value work_area "$report")"
+    check "the right edge is on the work area's" test "$right" = "$work_right"
+    check "the bottom edge is on the work area's" test "$bottom" = "$work_bottom"
+    check "the window is wholly inside the work area" \
+        test "$left" -ge "$work_left" -a "$top" -ge "$work_top"
+    check "it keeps its client size" test "$(value client "$report")" = 602x422
     close_window Skeinwell "$pid" || failures=$((failures + 1))
     ;;
 frame-rate)

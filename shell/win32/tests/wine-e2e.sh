@@ -80,8 +80,7 @@ check_layout() {
     check "the title is exactly Skeinwell" grep -qx '_NET_WM_NAME(UTF8_STRING) = "Skeinwell"' <<<"$props"
     check "Windows reports the caption Skeinwell" test "$(value caption "$report")" = Skeinwell
     check "the window is at $dpi dpi" test "$(value dpi "$report")" = "$dpi"
-    check "the window's top left is at $(scale 139), $(scale 130)" \
-        test "$(value window "$report" | cut -d, -f1-2)" = "$(scale 139),$(scale 130)"
+    check_place "$report" "$(scale 139)" "$(scale 130)"
     check "the client area is ${w} x ${h} (Windows)" test "$(value client "$report")" = "${w}x${h}"
     check "the client area is ${w} x ${h} (X)" \
         bash -c 'grep -q "Width: $2$" <<<"$1" && grep -q "Height: $3$" <<<"$1"' _ "$geometry" "$w" "$h"
@@ -121,6 +120,21 @@ check_layout() {
 }
 
 if [[ $case_name == high-dpi ]]; then set_dpi 144; else set_dpi 96; fi
+# The window stands at LEFT, TOP unless that would take it out of the work area; then it is
+# moved back just enough.
+check_place() {
+    local report=$1 left top right bottom work_left work_top work_right work_bottom
+    IFS=, read -r left top right bottom <<<"$(value window "$report")"
+    IFS=, read -r work_left work_top work_right work_bottom <<<"$(value work_area "$report")"
+    local x=$2 y=$3 width=$((right - left)) height=$((bottom - top))
+    ((x + width > work_right)) && x=$((work_right - width))
+    ((y + height > work_bottom)) && y=$((work_bottom - height))
+    ((x < work_left)) && x=$work_left
+    ((y < work_top)) && y=$work_top
+    check "the window stands at $x, $y (asked for $2, $3; work area $work_left, $work_top to $work_right, $work_bottom)" \
+        test "$left,$top" = "$x,$y"
+}
+
 case $case_name in
 window)
     start_program
@@ -130,17 +144,12 @@ window)
     close_window Skeinwell "$pid" || failures=$((failures + 1))
     ;;
 small-screen)
-    # At 139, 130 the window would reach past the right and bottom edges of the work area: it
-    # is moved back just enough to lie inside it.
+    # At 139, 130 the window would reach past the right and bottom edges of the work area.
     start_program
     report=$(probe window)
     echo "$report" | grep -E '^(window|work_area|client)='
-    IFS=, read -r left top right bottom <<<"$(value window "$report")"
-    IFS=, read -r work_left work_top work_right work_bottom <<<"$(value work_area "$report")"
-    check "the right edge is on the work area's" test "$right" = "$work_right"
-    check "the bottom edge is on the work area's" test "$bottom" = "$work_bottom"
-    check "the window is wholly inside the work area" \
-        test "$left" -ge "$work_left" -a "$top" -ge "$work_top"
+    check_place "$report" 139 130
+    check "it was moved" bash -c '! grep -qx "window=139,130,.*" <<<"$1"' _ "$report"
     check "it keeps its client size" test "$(value client "$report")" = 602x422
     close_window Skeinwell "$pid" || failures=$((failures + 1))
     ;;

@@ -7,7 +7,6 @@
 #   ROUNDS=3 SECONDS_EACH=20 by default; the Linux program is skipped when it is not built.
 # It runs its own Wine session in the build's prefix: run it alone.
 set -euo pipefail
-[[ -n "${DEBUG:-}" ]] && set -x
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../../..
 windows_build=$(realpath "${1:-$root/build/windows}")
@@ -24,7 +23,9 @@ trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-percent() { awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'; }
+percent() {
+    awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
+}
 
 # measure wine|linux COMMAND...: prints the program's share and the wineserver's (0 outside Wine).
 measure() {

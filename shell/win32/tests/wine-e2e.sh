@@ -77,15 +77,18 @@ check_layout() {
     echo "$props"
     local w h
     w=$(scale 602) h=$(scale 422)
-    check "the title is exactly Skeinwell" grep -qx '_NET_WM_NAME(UTF8_STRING) = "Skeinwell"' <<<"$props"
+    check "the title is exactly Skeinwell" \
+        grep -qx '_NET_WM_NAME(UTF8_STRING) = "Skeinwell"' <<<"$props"
     check "Windows reports the caption Skeinwell" test "$(value caption "$report")" = Skeinwell
     check "the window is at $dpi dpi" test "$(value dpi "$report")" = "$dpi"
     check_place "$report" "$(scale 139)" "$(scale 130)"
     check "the client area is ${w} x ${h} (Windows)" test "$(value client "$report")" = "${w}x${h}"
     check "the client area is ${w} x ${h} (X)" \
-        bash -c 'grep -q "Width: $2$" <<<"$1" && grep -q "Height: $3$" <<<"$1"' _ "$geometry" "$w" "$h"
+        bash -c 'grep -q "Width: $2$" <<<"$1" && grep -q "Height: $3$" <<<"$1"' \
+        _ "$geometry" "$w" "$h"
     check "it cannot be resized (X size hints)" \
-        bash -c 'grep -q "minimum size: $2 by $3" <<<"$1" && grep -q "maximum size: $2 by $3" <<<"$1"' \
+        bash -c 'grep -q "minimum size: $2 by $3" <<<"$1" &&
+            grep -q "maximum size: $2 by $3" <<<"$1"' \
         _ "$props" "$w" "$h"
     check "no maximise button, no sizing border" \
         test "$(value maximize_box "$report")$(value sizing_border "$report")" = 00
@@ -93,7 +96,8 @@ check_layout() {
         test "$(value system_menu "$report")$(value minimize_box "$report")" = 11
     check "the window manager offers no maximise" bash -c '! grep -q MAXIMIZE <<<"$1"' _ "$props"
     check "the window manager offers minimise and close" \
-        bash -c 'grep -q _NET_WM_ACTION_MINIMIZE <<<"$1" && grep -q _NET_WM_ACTION_CLOSE <<<"$1"' _ "$props"
+        bash -c 'grep -q _NET_WM_ACTION_MINIMIZE <<<"$1" && grep -q _NET_WM_ACTION_CLOSE <<<"$1"' \
+        _ "$props"
     check "PaintBox1 is at 0, 0, $(scale 601) x $(scale 305)" \
         test "$(value paintbox1 "$report")" = "0,0,$(scale 601)x$(scale 305)"
     check "Image1 is at 0, $(scale 304), $(scale 112) x $(scale 117)" \
@@ -103,8 +107,12 @@ check_layout() {
     check "the children stack PaintBox1, Image1, Memo1 (top last)" \
         test "$(value stacking_top_first "$report")" = 321
     check "Memo1 is first in the tab order" test "$(value first_tab_stop "$report")" = 3
-    check "Memo1 is a read-only, word-wrapped multi-line edit without scroll bars" test \
-        "$(value memo1_class "$report")$(value memo1_read_only "$report")$(value memo1_multi_line "$report")$(value memo1_word_wrap "$report")$(value memo1_scroll_bars "$report")" = Edit1110
+    local memo=
+    for name in class read_only multi_line word_wrap scroll_bars; do
+        memo+=$(value "memo1_$name" "$report")
+    done
+    check "Memo1 is a read-only, word-wrapped multi-line edit without scroll bars" \
+        test "$memo" = Edit1110
     check "Memo1 shows all its lines" test "$(value memo1_all_visible "$report")" = 1
     check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
     local expected
@@ -116,7 +124,8 @@ check_layout() {
         "memo1_line5=Also a 3D effect is created by using basic alpha blending to fade the colors." \
         "memo1_line6=" \
         "memo1_line7=Windows, X-Windows and BeOS each have their own version of this for their screensavers.")
-    check "Memo1 holds exactly the seven lines" test "$(grep '^memo1_line[0-9]*=' <<<"$report")" = "$expected"
+    check "Memo1 holds exactly the seven lines" \
+        test "$(grep '^memo1_line[0-9]*=' <<<"$report")" = "$expected"
 }
 
 if [[ $case_name == high-dpi ]]; then set_dpi 144; else set_dpi 96; fi
@@ -131,7 +140,7 @@ check_place() {
     ((y + height > work_bottom)) && y=$((work_bottom - height))
     ((x < work_left)) && x=$work_left
     ((y < work_top)) && y=$work_top
-    check "the window stands at $x, $y (asked for $2, $3; work area $work_left, $work_top to $work_right, $work_bottom)" \
+    check "the window stands at $x, $y (asked for $2, $3; work area to $work_right, $work_bottom)" \
         test "$left,$top" = "$x,$y"
 }
 

@@ -8,6 +8,11 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"TPaintBox";
 
+// Bytes in a row of a 24-bit DIB: 3 a pixel, rounded up to a multiple of 4.
+std::size_t DibStride(std::int32_t width) {
+    return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+}
+
 } // namespace
 
 void TPaintBox::Create(HWND parent, int id) {
@@ -52,17 +57,19 @@ void TPaintBox::Reserve(std::int32_t width, std::int32_t height) {
     Info.bmiHeader.biPlanes = 1;
     Info.bmiHeader.biBitCount = 24;
     Info.bmiHeader.biCompression = BI_RGB;
-    LastFrame.assign(static_cast<std::size_t>(skeinwell::RowStride(width) * height), 0);
+    LastFrame.assign(DibStride(width) * static_cast<std::size_t>(height), 0);
     HasFrame = false;
 }
 
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
-    // A 24-bit DIB's rows are 4-byte aligned, and so are the surface's.
-    if (frame.Stride() != skeinwell::RowStride(frame.Width())) {
+    // The surface's rows follow each other 4-byte aligned, as a DIB's do.
+    const std::uint8_t* bits = frame.Row(0);
+    if (frame.Height() < 1 ||
+        static_cast<std::size_t>(frame.Stride()) != DibStride(frame.Width()) ||
+        frame.Row(frame.Height() - 1) != bits + (frame.Height() - 1) * frame.Stride()) {
         throw std::logic_error("the trail surface's rows are not laid out as a DIB's");
     }
     Reserve(frame.Width(), frame.Height());
-    const std::uint8_t* bits = frame.Row(0);
     std::memcpy(LastFrame.data(), bits, LastFrame.size());
     HasFrame = true;
     SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(frame.Width()),

@@ -4,8 +4,10 @@
 each with fading echoes of its earlier places, on a one-colour background that the window
 treats as transparent.
 
-Writes the 112 x 117 24-bit picture the window shows and a 128 x 128 RGBA icon for desktops.
-Standard library only; run it again after changing the drawing and commit both files.
+Writes the 112 x 117 24-bit picture the window shows, as PNG (the Qt program) and as BMP (the
+Win32 program's resource), a 128 x 128 RGBA icon for Linux desktops and a Windows icon file
+holding the same icon at 16 to 128 pixels. Standard library only; run it again after changing
+the drawing and commit all four files.
 """
 import math
 import struct
@@ -90,7 +92,7 @@ def draw():
     return pixels
 
 
-def png(path, width, height, rows, channels):
+def png_bytes(width, height, rows, channels):
     raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
     colour_type = {3: 2, 4: 6}[channels]
 
@@ -99,14 +101,86 @@ def png(path, width, height, rows, channels):
             struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
-    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + \
+        chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def png(path, width, height, rows, channels):
+    Path(path).write_bytes(png_bytes(width, height, rows, channels))
+
+
+def bmp(path, width, height, rows):
+    """A 24-bit Windows bitmap: rows bottom to top, pixels blue, green, red, rows padded to 4."""
+    padding = b"\0" * (-3 * width % 4)
+    bits = b"".join(bytes(v for r, g, b in row for v in (b, g, r)) + padding for row in reversed(rows))
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(bits), 3780, 3780, 0, 0)
+    header = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(bits), 0, 0, 14 + len(info))
+    Path(path).write_bytes(header + info + bits)
+
+
+def shrink(rgba, size, to):
+    """Box-filters a square RGBA picture down to `to` pixels a side, weighting by alpha."""
+    out = []
+    for ty in range(to):
+        y0, y1 = ty * size / to, (ty + 1) * size / to
+        row = []
+        for tx in range(to):
+            x0, x1 = tx * size / to, (tx + 1) * size / to
+            total = [0.0] * 4
+            for sy in range(int(y0), math.ceil(y1)):
+                wy = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(int(x0), math.ceil(x1)):
+                    w = wy * (min(x1, sx + 1) - max(x0, sx))
+                    r, g, b, a = rgba[sy][sx]
+                    total[0] += r * a * w
+                    total[1] += g * a * w
+                    total[2] += b * a * w
+                    total[3] += a * w
+            area = (x1 - x0) * (y1 - y0)
+            alpha = total[3] / area
+            if total[3] == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(round(c / total[3]) for c in total[:3]) + (round(alpha),))
+        out.append(row)
+    return out
+
+
+def ico(path, rgba, size, sizes):
+    """A Windows icon file: each size below 64 as a 32-bit bitmap with its alpha and an AND
+    mask, the larger ones as PNG (which Windows reads in icons since Vista), to keep it small."""
+    images = []
+    for to in sizes:
+        rows = rgba if to == size else shrink(rgba, size, to)
+        if to >= 64:
+            images.append((to, png_bytes(to, to, rows, 4)))
+            continue
+        xor = b"".join(bytes(v for r, g, b, a in row for v in (b, g, r, a)) for row in reversed(rows))
+        mask_stride = (to + 31) // 32 * 4
+        mask = b""
+        for row in reversed(rows):
+            bits = bytearray(mask_stride)
+            for x, (_, _, _, a) in enumerate(row):
+                if a == 0:
+                    bits[x // 8] |= 0x80 >> (x % 8)
+            mask += bytes(bits)
+        info = struct.pack("<IiiHHIIiiII", 40, to, 2 * to, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+        images.append((to, info + xor + mask))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries, data = b"", b""
+    for to, image in images:
+        entries += struct.pack("<BBBBHHII", to % 256, to % 256, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
+        data += image
+    Path(path).write_bytes(directory + entries + data)
 
 
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "shell/common/resources")
     pixels = draw()
     png(out / "Logo.png", WIDTH, HEIGHT, pixels, 3)
+    bmp(out / "Logo.bmp", WIDTH, HEIGHT, pixels)
     # The icon: the same picture, centred on a square, the background see-through.
     size = 128
     icon = [[(0, 0, 0, 0)] * size for _ in range(size)]
@@ -116,6 +190,7 @@ def main():
             if pixel != KEY:
                 icon[y + dy][x + dx] = pixel + (255,)
     png(out / "Icon.png", size, size, icon, 4)
+    ico(out / "Icon.ico", icon, size, (16, 20, 24, 32, 40, 48, 64, 128))
 
 
 if __name__ == "__main__":

@@ -31,6 +31,9 @@ packages=(
     desktop-file-utils appstream
     # the Debian package: its build, its checks, and man to find its manual page
     build-essential dpkg-dev debhelper lintian devscripts equivs man-db
+    # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to
+    # build for Windows, and Wine with its fonts (the classic "MS Sans Serif") to test under
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine
 )
 
 missing=()

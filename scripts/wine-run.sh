@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# Runs a Windows program under Wine in a Wine prefix of its own, never the user's: the build's
+# tests use one inside the build folder. The prefix is made on first use (wineboot takes tens of
+# seconds); callers running at the same time wait for that one set-up.
+#   scripts/wine-run.sh PREFIX PROGRAM.exe [ARGUMENTS...]
+#   scripts/wine-run.sh PREFIX --init     only make the prefix
+set -euo pipefail
+prefix=$(realpath -m "$1") # Wine wants it absolute
+shift
+export WINEPREFIX=$prefix WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+# No Mono or Gecko installers, and no menu entries or file associations on the host.
+overrides="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="$overrides${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+
+if [[ ! -f "$prefix/.skeinwell-ready" ]]; then
+    mkdir -p "$(dirname "$prefix")"
+    exec 9>"$prefix.lock"
+    flock 9
+    if [[ ! -f "$prefix/.skeinwell-ready" ]]; then
+        rm -rf "$prefix"
+        echo "wine-run: making the Wine prefix $prefix" >&2
+        # Without a display Wine has no window driver, which wineboot does not need.
+        if ! DISPLAY=${DISPLAY:-} wineboot --init >"$prefix.log" 2>&1 || ! wineserver -w; then
+            echo "wine-run: wineboot failed:" >&2
+            cat "$prefix.log" >&2
+            exit 1
+        fi
+        # Wine's own fonts (fonts-wine, with the classic bitmap "MS Sans Serif") where the
+        # prefix's registry expects them: Debian's Wine 8 does not find them where they are.
+        for font in /usr/share/wine/fonts/*; do
+            [[ -e "$prefix/drive_c/windows/Fonts/${font##*/}" ]] ||
+                ln -s "$font" "$prefix/drive_c/windows/Fonts/"
+        done
+        touch "$prefix/.skeinwell-ready"
+    fi
+    flock -u 9
+fi
+[[ "${1:-}" == --init ]] && exit 0
+exec wine "$@"

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: MIT
+#include "shell/win32/PaintBox.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"TPaintBox";
+
+// Bytes in a row of a 24-bit DIB: 3 a pixel, rounded up to a multiple of 4.
+std::size_t DibStride(std::int32_t width) {
+    return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+}
+
+} // namespace
+
+void TPaintBox::Create(HWND parent, int id) {
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW windowClass{};
+    if (!GetClassInfoExW(instance, ClassName, &windowClass)) {
+        windowClass.cbSize = sizeof windowClass;
+        // Its own device context, so that presenting a frame needs no GetDC.
+        windowClass.style = CS_OWNDC;
+        windowClass.lpfnWndProc = WindowProc;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = ClassName;
+        if (!RegisterClassExW(&windowClass)) {
+            throw std::runtime_error("cannot register the drawing area's window class");
+        }
+    }
+    Window = CreateWindowExW(0, ClassName, L"PaintBox1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                             0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             instance, this);
+    if (Window == nullptr) {
+        throw std::runtime_error("cannot create the drawing area");
+    }
+    Dc = GetDC(Window);
+}
+
+SIZE TPaintBox::DeviceSize() const {
+    RECT client;
+    GetClientRect(Window, &client);
+    return {client.right, client.bottom};
+}
+
+void TPaintBox::Reserve(std::int32_t width, std::int32_t height) {
+    if (Info.bmiHeader.biWidth == width && -Info.bmiHeader.biHeight == height) {
+        return;
+    }
+    Info.bmiHeader = {};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = width;
+    Info.bmiHeader.biHeight = -height; // rows top to bottom, as the surface has them
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 24;
+    Info.bmiHeader.biCompression = BI_RGB;
+    LastFrame.assign(DibStride(width) * static_cast<std::size_t>(height), 0);
+    HasFrame = false;
+}
+
+void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
+    // The surface's rows follow each other 4-byte aligned, as a DIB's do.
+    const std::uint8_t* bits = frame.Row(0);
+    if (frame.Height() < 1 ||
+        static_cast<std::size_t>(frame.Stride()) != DibStride(frame.Width()) ||
+        frame.Row(frame.Height() - 1) != bits + (frame.Height() - 1) * frame.Stride()) {
+        throw std::logic_error("the trail surface's rows are not laid out as a DIB's");
+    }
+    Reserve(frame.Width(), frame.Height());
+    std::memcpy(LastFrame.data(), bits, LastFrame.size());
+    HasFrame = true;
+    SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(frame.Width()),
+                      static_cast<DWORD>(frame.Height()), 0, 0, 0,
+                      static_cast<UINT>(frame.Height()), bits, &Info, DIB_RGB_COLORS);
+}
+
+void TPaintBox::Paint() {
+    PAINTSTRUCT paint;
+    BeginPaint(Window, &paint);
+    if (HasFrame) {
+        SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(Info.bmiHeader.biWidth),
+                          static_cast<DWORD>(-Info.bmiHeader.biHeight), 0, 0, 0,
+                          static_cast<UINT>(-Info.bmiHeader.biHeight), LastFrame.data(), &Info,
+                          DIB_RGB_COLORS);
+    }
+    EndPaint(Window, &paint);
+}
+
+LRESULT CALLBACK TPaintBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<TPaintBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self != nullptr) {
+        switch (message) {
+        case WM_ERASEBKGND:
+            // Once there is a frame it covers the whole area: nothing beneath needs painting.
+            if (self->HasFrame) {
+                return 1;
+            }
+            break;
+        case WM_PAINT:
+            self->Paint();
+            return 0;
+        case WM_NCDESTROY:
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            self->Window = nullptr;
+            self->Dc = nullptr;
+            break;
+        }
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

@@ -1,0 +1,542 @@
+// SPDX-License-Identifier: MIT
+// A small Windows program that the tests run next to skeinwell.exe, in the same Wine session:
+// it finds the main window and asks it, or the screen, what a user would see.
+//   probe window             caption, sizes, styles, the children, the memo's text
+//   probe pixels             what the drawing area and the logo show, checked pixel by pixel
+//   probe frames SECONDS     frames counted on the screen over SECONDS, and the rate
+//   probe uncover            covers the drawing area, uncovers it, and looks at once
+//   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
+//   probe menu               opens the system menu, counts frames while it is open, closes it
+//   probe close HOW          asks the window to close: wm-close or system-menu
+// Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+constexpr int PaintBox1Id = 1;
+constexpr int Image1Id = 2;
+constexpr int Memo1Id = 3;
+
+int Failures = 0;
+
+void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    Failures += ok ? 0 : 1;
+}
+
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (const wchar_t c : text) {
+        out += c < 128 ? static_cast<char>(c) : '?';
+    }
+    return out;
+}
+
+HWND FindForm1() {
+    for (int i = 0; i < 200; ++i) {
+        if (const HWND form = FindWindowW(L"TForm1", L"Skeinwell"); form != nullptr) {
+            return form;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    std::puts("FAILED: no window of class TForm1 titled Skeinwell");
+    std::exit(1);
+}
+
+// A child's rectangle on the screen.
+RECT ScreenRect(HWND form, int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(form, id), &rect);
+    return rect;
+}
+
+// A child's rectangle in the form's client area.
+RECT ClientRectOf(HWND form, int id) {
+    RECT rect = ScreenRect(form, id);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+// What the screen shows in a rectangle: 32-bit pixels, 0x00RRGGBB, rows top to bottom.
+class TCapture {
+  public:
+    explicit TCapture(const RECT& rect)
+        : Left(rect.left), Top(rect.top), Width(rect.right - rect.left),
+          Height(rect.bottom - rect.top) {
+        Screen = GetDC(nullptr);
+        Memory = CreateCompatibleDC(Screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = Width;
+        info.bmiHeader.biHeight = -Height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        Bitmap = CreateDIBSection(Memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        Bits = static_cast<std::uint32_t*>(bits);
+        SelectObject(Memory, Bitmap);
+    }
+    ~TCapture() {
+        DeleteDC(Memory);
+        DeleteObject(Bitmap);
+        ReleaseDC(nullptr, Screen);
+    }
+
+    void Take() {
+        BitBlt(Memory, 0, 0, Width, Height, Screen, Left, Top, SRCCOPY);
+        GdiFlush();
+    }
+    std::uint32_t At(int x, int y) const { return Bits[y * Width + x] & 0xFFFFFF; }
+    std::vector<std::uint32_t> Copy() const {
+        return {Bits, Bits + static_cast<std::ptrdiff_t>(Width) * Height};
+    }
+    bool SameAs(const std::vector<std::uint32_t>& other) const {
+        return std::equal(other.begin(), other.end(), Bits);
+    }
+
+    const int Left, Top, Width, Height;
+
+  private:
+    HDC Screen;
+    HDC Memory;
+    HBITMAP Bitmap;
+    std::uint32_t* Bits;
+};
+
+std::uint32_t Rgb(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+}
+
+std::uint32_t FaceColour() {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    return Rgb(GetRValue(face), GetGValue(face), GetBValue(face));
+}
+
+// Every colour the drawing area can show: black, and each line colour faded n times, a channel
+// c becoming floor(c * 250 / 256) each time.
+std::set<std::uint32_t> FrameColours() {
+    std::set<std::uint32_t> colours{0};
+    for (int c = 255; c > 0; c = c * 250 / 256) {
+        colours.insert(Rgb(0, c, 0)); // lime
+        colours.insert(Rgb(c, c, 0)); // yellow
+    }
+    for (int c = 128; c > 0; c = c * 250 / 256) {
+        colours.insert(Rgb(c, 0, c)); // purple
+    }
+    return colours;
+}
+
+int Window() {
+    const HWND form = FindForm1();
+    wchar_t caption[256] = {};
+    GetWindowTextW(form, caption, 256);
+    RECT client{};
+    GetClientRect(form, &client);
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE));
+    std::printf("caption=%s\nclient=%ldx%ld\ndpi=%u\n", Narrow(caption).c_str(), client.right,
+                client.bottom, GetDpiForWindow(form));
+    RECT bounds{};
+    GetWindowRect(form, &bounds);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& work = monitor.rcWork;
+    std::printf("window=%ld,%ld,%ld,%ld\nwork_area=%ld,%ld,%ld,%ld\n", bounds.left, bounds.top,
+                bounds.right, bounds.bottom, work.left, work.top, work.right, work.bottom);
+    std::printf("maximize_box=%d\nsizing_border=%d\nminimize_box=%d\nsystem_menu=%d\n",
+                (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0,
+                (style & WS_MINIMIZEBOX) != 0, (style & WS_SYSMENU) != 0);
+    for (const auto& [id, name] : {std::pair{PaintBox1Id, "paintbox1"},
+                                   std::pair{Image1Id, "image1"}, std::pair{Memo1Id, "memo1"}}) {
+        const RECT r = ClientRectOf(form, id);
+        std::printf("%s=%ld,%ld,%ldx%ld\n", name, r.left, r.top, r.right - r.left,
+                    r.bottom - r.top);
+    }
+    // Stacking order, top first.
+    std::string order;
+    for (HWND child = GetWindow(form, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        order += std::to_string(GetDlgCtrlID(child));
+    }
+    std::printf("stacking_top_first=%s\n", order.c_str());
+    const HWND firstStop = GetNextDlgTabItem(form, nullptr, FALSE);
+    std::printf("first_tab_stop=%d\n", firstStop != nullptr ? GetDlgCtrlID(firstStop) : 0);
+
+    const HWND memo = GetDlgItem(form, Memo1Id);
+    wchar_t className[64] = {};
+    GetClassNameW(memo, className, 64);
+    const auto memoStyle = static_cast<DWORD>(GetWindowLongPtrW(memo, GWL_STYLE));
+    std::printf("memo1_class=%s\nmemo1_read_only=%d\nmemo1_multi_line=%d\nmemo1_word_wrap=%d\n"
+                "memo1_scroll_bars=%d\n",
+                Narrow(className).c_str(), (memoStyle & ES_READONLY) != 0,
+                (memoStyle & ES_MULTILINE) != 0, (memoStyle & ES_AUTOHSCROLL) == 0,
+                (memoStyle & (WS_VSCROLL | WS_HSCROLL)) != 0);
+    const auto length = SendMessageW(memo, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(memo, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                 reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    std::size_t start = 0;
+    for (int line = 1;; ++line) {
+        const std::size_t end = text.find(L"\r\n", start);
+        std::printf("memo1_line%d=%s\n", line, Narrow(text.substr(start, end - start)).c_str());
+        if (end == std::wstring::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+    // All of it visible: the top line is the first, and the last character's line ends inside
+    // the memo's client area.
+    RECT memoClient{};
+    GetClientRect(memo, &memoClient);
+    const auto lines = SendMessageW(memo, EM_GETLINECOUNT, 0, 0);
+    const auto first = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const auto lineStart = SendMessageW(memo, EM_LINEINDEX, 1, 0);
+    const auto top0 = static_cast<short>(HIWORD(SendMessageW(memo, EM_POSFROMCHAR, 0, 0)));
+    const auto top1 = static_cast<short>(HIWORD(SendMessageW(memo, EM_POSFROMCHAR, lineStart, 0)));
+    const auto last = static_cast<short>(HIWORD(SendMessageW(memo, EM_POSFROMCHAR, length - 1, 0)));
+    const int lineHeight = top1 - top0;
+    std::printf("memo1_display_lines=%ld\nmemo1_first_visible=%ld\nmemo1_line_height=%d\n"
+                "memo1_text_bottom=%d\nmemo1_client_height=%ld\n",
+                static_cast<long>(lines), static_cast<long>(first), lineHeight, last + lineHeight,
+                memoClient.bottom);
+    std::printf("memo1_all_visible=%d\n",
+                first == 0 && lineHeight > 0 && last + lineHeight <= memoClient.bottom);
+
+    // The face the system gives for the memo's font, asked for the same way.
+    const HDC screen = GetDC(nullptr);
+    const HFONT font =
+        CreateFontW(-MulDiv(11, static_cast<int>(GetDpiForWindow(form)), 96), 0, 0, 0, FW_NORMAL,
+                    FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+    const HGDIOBJ old = SelectObject(screen, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(screen, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    std::printf("font_face=%s\nfont_cell_height=%ld\nfont_char_height=%ld\n", Narrow(face).c_str(),
+                metrics.tmHeight, metrics.tmHeight - metrics.tmInternalLeading);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    return 0;
+}
+
+int Pixels() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(200ms);
+    const std::set<std::uint32_t> allowed = FrameColours();
+
+    // The drawing area, less the row the logo covers at its left.
+    RECT area = ScreenRect(form, PaintBox1Id);
+    TCapture frame(area);
+    frame.Take();
+    const RECT image = ScreenRect(form, Image1Id);
+    long strays = 0;
+    std::uint32_t stray = 0;
+    bool lime = false, purple = false, yellow = false;
+    std::set<std::uint32_t> seen;
+    for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            if (frame.Top + y >= image.top && frame.Left + x < image.right) {
+                continue;
+            }
+            const std::uint32_t c = frame.At(x, y);
+            seen.insert(c);
+            if (!allowed.contains(c)) {
+                ++strays;
+                stray = c;
+            }
+            lime |= c == Rgb(0, 255, 0);
+            purple |= c == Rgb(128, 0, 128);
+            yellow |= c == Rgb(255, 255, 0);
+        }
+    }
+    std::printf("drawing_area=%dx%d\ndistinct_colours=%zu\nstray_pixels=%ld\n", frame.Width,
+                frame.Height, seen.size(), strays);
+    if (strays != 0) {
+        std::printf("a_stray_colour=#%06X\n", stray);
+    }
+    Check(strays == 0, "every pixel of the drawing area is black or a faded line colour");
+    Check(lime && purple && yellow, "lime, purple and yellow are shown at full colour");
+    Check(seen.size() > 30, "the trails fade through many levels");
+
+    // The logo: its corners are see-through, so they show the face, and the key colour itself
+    // never reaches the screen.
+    TCapture logo(image);
+    logo.Take();
+    const std::uint32_t face = FaceColour();
+    const std::uint32_t key = logo.At(0, logo.Height - 1);
+    std::printf("face=#%06X\nlogo_bottom_left=#%06X\n", face, key);
+    Check(logo.At(0, 0) == face && key == face && logo.At(logo.Width - 1, 0) == face &&
+              logo.At(logo.Width - 1, logo.Height - 1) == face,
+          "the logo's corners show the face colour");
+    long magenta = 0, tile = 0;
+    for (int y = 0; y < logo.Height; ++y) {
+        for (int x = 0; x < logo.Width; ++x) {
+            magenta += logo.At(x, y) == Rgb(255, 0, 255);
+            tile += logo.At(x, y) != face;
+        }
+    }
+    Check(magenta == 0, "no pixel of the logo's background colour is painted");
+    Check(tile > logo.Width * logo.Height / 2, "the logo itself is painted");
+    return Failures > 0;
+}
+
+// Counts the changes of the drawing area's picture over `seconds`. After the first few seconds
+// every frame changes it: each pixel that is not black gets darker.
+int Frames(double seconds) {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    TCapture frame(ScreenRect(form, PaintBox1Id));
+    frame.Take();
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    TClock::time_point first{}, latest{};
+    const auto end = TClock::now() + std::chrono::duration<double>(seconds + 0.2);
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        const auto now = TClock::now();
+        if (!frame.SameAs(last)) {
+            if (changes++ == 0) {
+                first = now;
+            }
+            latest = now;
+            last = frame.Copy();
+        }
+    }
+    const double span = std::chrono::duration<double>(latest - first).count();
+    const double rate = changes > 1 ? (changes - 1) / span : 0;
+    std::printf("frames=%ld\nseconds=%.3f\nrate=%.3f\n", changes - 1, span, rate);
+    Check(span >= 10.0, "frames were counted over at least 10 s");
+    Check(rate >= 19.8 && rate <= 20.2, "20.0 frames a second, within 1 %");
+    return Failures > 0;
+}
+
+LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int Uncover() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(1s);
+    // The drawing area less its last row, which the logo covers in part.
+    RECT area = ScreenRect(form, PaintBox1Id);
+    area.bottom = std::min(area.bottom, ScreenRect(form, Image1Id).top);
+    WNDCLASSW cover{};
+    cover.lpfnWndProc = CoverProc;
+    cover.hInstance = GetModuleHandleW(nullptr);
+    cover.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    cover.lpszClassName = L"SkeinwellProbeCover";
+    RegisterClassW(&cover);
+    // A white window over the whole drawing area for a while.
+    const HWND over =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cover.lpszClassName, L"",
+                        WS_POPUP | WS_VISIBLE, area.left, area.top, area.right - area.left,
+                        area.bottom - area.top, nullptr, nullptr, cover.hInstance, nullptr);
+    const auto pump = [](std::chrono::milliseconds time) {
+        const auto end = TClock::now() + time;
+        while (TClock::now() < end) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                DispatchMessageW(&message);
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    pump(500ms);
+    TCapture frame(area);
+    frame.Take();
+    long white = 0;
+    for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            white += frame.At(x, y) == 0xFFFFFF;
+        }
+    }
+    Check(white > frame.Width * frame.Height * 9 / 10, "the drawing area was covered");
+    DestroyWindow(over);
+    // Wine keeps a window's picture and may show it again by itself; Windows, without desktop
+    // composition, asks the window to paint the uncovered part, background first. Ask the same.
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // Until the next frame, at most 50 ms away, the area must show the last one: never the face
+    // colour, and soon not the cover either.
+    const std::uint32_t face = FaceColour();
+    long faceSamples = 0, samples = 0, coveredAfter = 0;
+    const auto start = TClock::now();
+    while (TClock::now() - start < 60ms) {
+        frame.Take();
+        ++samples;
+        long faced = 0, whites = 0;
+        for (int y = 0; y < frame.Height; ++y) {
+            for (int x = 0; x < frame.Width; ++x) {
+                faced += frame.At(x, y) == face;
+                whites += frame.At(x, y) == 0xFFFFFF;
+            }
+        }
+        faceSamples += faced > 0;
+        coveredAfter += TClock::now() - start > 20ms && whites > frame.Width * frame.Height / 10;
+    }
+    std::printf("samples=%ld\nsamples_with_face=%ld\nsamples_still_covered_after_20ms=%ld\n",
+                samples, faceSamples, coveredAfter);
+    Check(faceSamples == 0, "uncovered, the drawing area never shows the face colour");
+    Check(coveredAfter == 0, "uncovered, the drawing area is repainted at once");
+    return Failures > 0;
+}
+
+int Minimise(double seconds) {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    const RECT area = ScreenRect(form, PaintBox1Id);
+    TCapture frame(area);
+    frame.Take();
+    const std::vector<std::uint32_t> before = frame.Copy();
+    ShowWindowAsync(form, SW_MINIMIZE);
+    std::this_thread::sleep_for(500ms);
+    Check(IsIconic(form) != FALSE, "the window is minimised");
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds - 0.5));
+    ShowWindowAsync(form, SW_RESTORE);
+    for (int i = 0; i < 200 && IsIconic(form); ++i) {
+        std::this_thread::sleep_for(5ms);
+    }
+    std::this_thread::sleep_for(100ms);
+    Check(IsIconic(form) == FALSE, "the window is restored");
+    frame.Take();
+    // Had the animation stood still, the lines from before would still be bright; a hundred
+    // frames on, only what was drawn since is.
+    long bright = 0, stillBright = 0;
+    for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            const std::uint32_t was = before[static_cast<std::size_t>(y * frame.Width + x)];
+            if (was == Rgb(0, 255, 0) || was == Rgb(255, 255, 0)) {
+                ++bright;
+                stillBright += (frame.At(x, y) >> 8 & 0xFF) >= 200;
+            }
+        }
+    }
+    std::printf("bright_before=%ld\nstill_bright_after=%ld\n", bright, stillBright);
+    Check(bright > 0 && stillBright * 2 < bright, "the animation ran on while minimised");
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    const auto end = TClock::now() + 1s;
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        if (!frame.SameAs(last)) {
+            ++changes;
+            last = frame.Copy();
+        }
+    }
+    std::printf("frames_in_the_second_after=%ld\n", changes);
+    Check(changes >= 18, "restored, it animates at full rate");
+    return Failures > 0;
+}
+
+// Frame changes counted over `time`.
+long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
+    frame.Take();
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    const auto end = TClock::now() + time;
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        if (!frame.SameAs(last)) {
+            ++changes;
+            last = frame.Copy();
+        }
+    }
+    return changes;
+}
+
+// While the system menu is open, Windows runs a modal loop of its own instead of the program's;
+// the frames must keep coming all the same.
+int Menu() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    RECT area = ScreenRect(form, PaintBox1Id);
+    // Only the right half: the menu opens at the window's top left.
+    area.left = (area.left + area.right) / 2;
+    TCapture frame(area);
+    PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+    std::this_thread::sleep_for(500ms);
+    GUITHREADINFO gui{};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    Check((gui.flags & GUI_INMENUMODE) != 0, "the system menu is open");
+    const long during = CountChanges(frame, 2s);
+    std::printf("frames_in_2s_with_the_menu_open=%ld\n", during);
+    Check(during >= 36, "the animation runs on while the system menu is open");
+    PostMessageW(form, WM_CANCELMODE, 0, 0);
+    std::this_thread::sleep_for(300ms);
+    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    Check((gui.flags & GUI_INMENUMODE) == 0, "the system menu is closed");
+    const long after = CountChanges(frame, 1s);
+    std::printf("frames_in_the_second_after=%ld\n", after);
+    Check(after >= 18, "then it animates as before");
+    return Failures > 0;
+}
+
+int Close(const std::wstring& how) {
+    const HWND form = FindForm1();
+    if (how == L"wm-close") {
+        PostMessageW(form, WM_CLOSE, 0, 0);
+    } else if (how == L"system-menu") {
+        PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring command = argc > 1 ? argv[1] : L"";
+    const double seconds = argc > 2 ? std::wcstod(argv[2], nullptr) : 0;
+    if (command == L"window") {
+        return Window();
+    }
+    if (command == L"pixels") {
+        return Pixels();
+    }
+    if (command == L"frames" && seconds > 0) {
+        return Frames(seconds);
+    }
+    if (command == L"uncover") {
+        return Uncover();
+    }
+    if (command == L"minimise" && seconds > 0) {
+        return Minimise(seconds);
+    }
+    if (command == L"menu") {
+        return Menu();
+    }
+    if (command == L"close" && argc > 2) {
+        return Close(argv[2]);
+    }
+    std::fputs(
+        "usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close HOW\n",
+        stderr);
+    return 2;
+}

@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# skeinwell.exe under Wine in a real X server with a window manager, as a user starts it,
+# looked at from the X side and by skeinwell_probe.exe, a Windows program of ours in the same
+# Wine session. One case a run:
+#   wine-e2e.sh CASE SKEINWELL.exe PROBE.exe WINE_PREFIX
+#   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi
+set -euo pipefail
+case_name=$1 program=$2 probe=$3 prefix=$4
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$here/../../../scripts/wine-run.sh
+source "$here/../../../scripts/xsession.sh"
+
+"$wine_run" "$prefix" --init
+export WINEPREFIX=$(realpath -m "$prefix")
+# One Wine session a test, tied to this test's X server: none may linger from before.
+wineserver -k 2>/dev/null || true
+# A screen too small for the window at its place, for the case that moves it.
+if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
+trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+# The probe is a console program: its lines end in CR LF.
+probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d "\r"; }
+# Runs the probe, shows what it says, and counts its verdict.
+probe_checks() {
+    local what=$1
+    shift
+    if probe "$@"; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        failures=$((failures + 1))
+    fi
+}
+# The screen's DPI, as a Windows user sets it. Every case sets it, so that none inherits
+# another's, even from a run that was killed.
+set_dpi() {
+    "$wine_run" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d "$1" /f >/dev/null 2>&1
+}
+start_program() { # start_program [ARGUMENTS...]: sets pid and window
+    "$wine_run" "$prefix" "$program" "$@" >"$XSESSION_DIR/out.log" 2>&1 &
+    pid=$!
+    window=$(wait_for_window Skeinwell 60)
+}
+finish() {
+    if ((failures)); then
+        echo "--- program output"
+        cat "$XSESSION_DIR/out.log"
+    fi
+    echo "$failures failed"
+    exit $((failures > 0))
+}
+# What the probe reports for NAME.
+value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
+
+# The layout at `dpi`: the window from the X side, the children and the memo from the Windows
+# side. Sizes are the design's 96-dpi pixels scaled and rounded as MulDiv does.
+check_layout() {
+    local dpi=$1 report geometry props
+    scale() { echo $((($1 * dpi + 48) / 96)); }
+    report=$(probe window)
+    echo "$report"
+    geometry=$(xwininfo -id "$window")
+    props=$(xprop -id "$window" _NET_WM_NAME WM_NORMAL_HINTS _NET_WM_ALLOWED_ACTIONS)
+    echo "$props"
+    local w h
+    w=$(scale 602) h=$(scale 422)
+    check "the title is exactly Skeinwell" \
+        grep -qx '_NET_WM_NAME(UTF8_STRING) = "Skeinwell"' <<<"$props"
+    check "Windows reports the caption Skeinwell" test "$(value caption "$report")" = Skeinwell
+    check "the window is at $dpi dpi" test "$(value dpi "$report")" = "$dpi"
+    check_place "$report" "$(scale 139)" "$(scale 130)"
+    check "the client area is ${w} x ${h} (Windows)" test "$(value client "$report")" = "${w}x${h}"
+    check "the client area is ${w} x ${h} (X)" \
+        bash -c 'grep -q "Width: $2$" <<<"$1" && grep -q "Height: $3$" <<<"$1"' \
+        _ "$geometry" "$w" "$h"
+    check "it cannot be resized (X size hints)" \
+        bash -c 'grep -q "minimum size: $2 by $3" <<<"$1" &&
+            grep -q "maximum size: $2 by $3" <<<"$1"' \
+        _ "$props" "$w" "$h"
+    check "no maximise button, no sizing border" \
+        test "$(value maximize_box "$report")$(value sizing_border "$report")" = 00
+    check "a system menu and a minimise button" \
+        test "$(value system_menu "$report")$(value minimize_box "$report")" = 11
+    check "the window manager offers no maximise" bash -c '! grep -q MAXIMIZE <<<"$1"' _ "$props"
+    check "the window manager offers minimise and close" \
+        bash -c 'grep -q _NET_WM_ACTION_MINIMIZE <<<"$1" && grep -q _NET_WM_ACTION_CLOSE <<<"$1"' \
+        _ "$props"
+    check "PaintBox1 is at 0, 0, $(scale 601) x $(scale 305)" \
+        test "$(value paintbox1 "$report")" = "0,0,$(scale 601)x$(scale 305)"
+    check "Image1 is at 0, $(scale 304), $(scale 112) x $(scale 117)" \
+        test "$(value image1 "$report")" = "0,$(scale 304),$(scale 112)x$(scale 117)"
+    check "Memo1 is at $(scale 120), $(scale 312), $(scale 481) x $(scale 105)" \
+        test "$(value memo1 "$report")" = "$(scale 120),$(scale 312),$(scale 481)x$(scale 105)"
+    check "the children stack PaintBox1, Image1, Memo1 (top last)" \
+        test "$(value stacking_top_first "$report")" = 321
+    check "Memo1 is first in the tab order" test "$(value first_tab_stop "$report")" = 3
+    local memo=
+    for name in class read_only multi_line word_wrap scroll_bars; do
+        memo+=$(value "memo1_$name" "$report")
+    done
+    check "Memo1 is a read-only, word-wrapped multi-line edit without scroll bars" \
+        test "$memo" = Edit1110
+    check "Memo1 shows all its lines" test "$(value memo1_all_visible "$report")" = 1
+    check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
+    local expected
+    expected=$(printf '%s\n' \
+        "memo1_line1=This is one of the oldest and simplest effects using the velocity algorithm:" \
+        "memo1_line2=   Point Location = Point Location + Velocity." \
+        "memo1_line3=" \
+        "memo1_line4=A connecting line is drawn between two points to create a 'string' effect." \
+        "memo1_line5=Also a 3D effect is created by using basic alpha blending to fade the colors." \
+        "memo1_line6=" \
+        "memo1_line7=Windows, X-Windows and BeOS each have their own version of this for their screensavers.")
+    check "Memo1 holds exactly the seven lines" \
+        test "$(grep '^memo1_line[0-9]*=' <<<"$report")" = "$expected"
+}
+
+if [[ $case_name == high-dpi ]]; then set_dpi 144; else set_dpi 96; fi
+# The window stands at LEFT, TOP unless that would take it out of the work area; then it is
+# moved back just enough.
+check_place() {
+    local report=$1 left top right bottom work_left work_top work_right work_bottom
+    IFS=, read -r left top right bottom <<<"$(value window "$report")"
+    IFS=, read -r work_left work_top work_right work_bottom <<<"$(value work_area "$report")"
+    local x=$2 y=$3 width=$((right - left)) height=$((bottom - top))
+    ((x + width > work_right)) && x=$((work_right - width))
+    ((y + height > work_bottom)) && y=$((work_bottom - height))
+    ((x < work_left)) && x=$work_left
+    ((y < work_top)) && y=$work_top
+    check "the window stands at $x, $y (asked for $2, $3; work area to $work_right, $work_bottom)" \
+        test "$left,$top" = "$x,$y"
+}
+
+case $case_name in
+window)
+    start_program
+    check_layout 96
+    sleep 3
+    probe_checks "the drawing area and the logo show what they should" pixels
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+small-screen)
+    # At 139, 130 the window would reach past the right and bottom edges of the work area.
+    start_program
+    report=$(probe window)
+    echo "$report" | grep -E '^(window|work_area|client)='
+    check_place "$report" 139 130
+    check "it was moved" bash -c '! grep -qx "window=139,130,.*" <<<"$1"' _ "$report"
+    check "it keeps its client size" test "$(value client "$report")" = 602x422
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+frame-rate)
+    start_program
+    probe_checks "the frame rate holds" frames 12
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+uncover)
+    start_program
+    probe_checks "uncovered, the last frame is shown at once" uncover
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+minimise)
+    start_program
+    probe_checks "minimised for 5 s and restored, it still animates" minimise 5
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+system-menu)
+    start_program
+    probe_checks "with the system menu open, it still animates" menu
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+close)
+    # Every way a user closes it ends the process with status 0, and arguments change nothing.
+    for how in close-button alt-f4 wm-close system-menu; do
+        if [[ $how == close-button ]]; then
+            start_program --help /? -platform offscreen "an argument"
+            check "with arguments, the window is as without" \
+                test "$(value client "$(probe window)")" = 602x422
+        else
+            start_program
+        fi
+        case $how in
+        close-button) wmctrl -c Skeinwell ;;
+        alt-f4) xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 ;;
+        *) probe close "$how" ;;
+        esac
+        status=0
+        for ((i = 0; i < 100; i++)); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            kill -9 "$pid"
+            echo "FAILED: $how: the process still ran 10 s later"
+            failures=$((failures + 1))
+            continue
+        fi
+        wait "$pid" || status=$?
+        check "$how ends the process with status 0 (got $status)" test "$status" = 0
+    done
+    ;;
+high-dpi)
+    # At 144 dpi the layout scales, and the frames are in device pixels.
+    start_program
+    check_layout 144
+    sleep 3
+    probe_checks "the drawing area is filled by frames in device pixels" pixels
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+finish

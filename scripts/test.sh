@@ -62,13 +62,18 @@ fuzzers() { bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
 
 stages=(suite soaks sanitizers fuzzers aarch64 riscv64 windows package)
 rm -f "$logs"/*.status
+# A lane goes on past a failed stage (the summary below counts it), except that the soaks need
+# the suite's build.
 (stage suite suite && stage soaks soaks) &
-(stage sanitizers sanitizers && stage fuzzers fuzzers) &
 (
-    stage aarch64 bash scripts/cross-test.sh aarch64
-    stage riscv64 bash scripts/cross-test.sh riscv64
-    stage windows bash scripts/windows-test.sh
-    stage package bash scripts/package-test.sh
+    stage sanitizers sanitizers || true
+    stage fuzzers fuzzers || true
+) &
+(
+    stage aarch64 bash scripts/cross-test.sh aarch64 || true
+    stage riscv64 bash scripts/cross-test.sh riscv64 || true
+    stage windows bash scripts/windows-test.sh || true
+    stage package bash scripts/package-test.sh || true
 ) &
 wait || true
 

@@ -86,7 +86,16 @@ apt_get install "$deb" >"$work/install.log" 2>&1 || {
 step "hardening-check /usr/bin/skeinwell"
 # Debian 12's own start files carry no control-flow protection marks, so no program linked on
 # it can have them; the other checks all apply.
-hardening-check --nocfprotection /usr/bin/skeinwell || fail "hardening-check"
+# Nor can hardening-check tell fortified code in which the compiler proved every call safe (and
+# so left no checked call behind) from code built without fortification: it reads the binary's
+# imports alone. The build log shows what each compile was given, so that is checked there.
+hardening-check --nocfprotection --nofortify /usr/bin/skeinwell || fail "hardening-check"
+compiles=$(grep -E -- ' -c [^ ]*/(animation|shell)/[^ ]*\.cpp' "$work/build.log" || true)
+[[ -n "$compiles" ]] || fail "the build log shows no compile commands"
+if grep -v -- '-D_FORTIFY_SOURCE=2' <<<"$compiles" | grep -q .; then
+    fail "some sources were compiled without -D_FORTIFY_SOURCE=2"
+fi
+echo "ok: all $(wc -l <<<"$compiles") compiles had -D_FORTIFY_SOURCE=2"
 
 step "dpkg -L skeinwell: exactly the expected files, all on disk"
 id=org.skeinwell.Skeinwell

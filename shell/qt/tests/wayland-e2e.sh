@@ -140,10 +140,12 @@ done
 # Dragging an edge of the window: the compositor suggests larger sizes, which a window of fixed
 # size declines.
 probe resize "$pid" 800 600
-sleep 0.5
-window=$(describe "$pid")
-check "offered 800 x 600 while its edge is dragged, the client area stays 602 x 422" \
-    test "$(value content "$window" | cut -d+ -f1)" = 602x422
+sizes=$(for ((k = 0; k < 10; k++)); do
+    sleep 0.1
+    value content "$(describe "$pid")" | cut -d+ -f1
+done | sort -u)
+check "offered 800 x 600 while its edge is dragged, the client area stays 602 x 422 (seen: $(echo $sizes))" \
+    test "$sizes" = 602x422
 probe restore "$pid"
 
 # Closing it the way a desktop does (its close button, Alt+F4, the task bar): the compositor

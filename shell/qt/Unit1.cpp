@@ -31,8 +31,11 @@ QFont FormFont() {
     return font;
 }
 
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Whether Qt runs on one of its Wayland platforms ("wayland", "wayland-egl" and the like).
 bool OnWayland() {
-    return QGuiApplication::platformName() == QLatin1String("wayland");
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -52,10 +55,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // On Wayland the compositor decides, and Qt's own title bar offers to maximise whatever
-    // the window says. A maximised window must take exactly the size the compositor gives it,
-    // and Qt never makes a window larger than its maximum size: here it has none, and the form
-    // keeps its layout at the top-left, the face colour around it.
+    // On Wayland the compositor has the last word, and Qt's own title bar offers to maximise
+    // whatever the flags say. A maximised window must take exactly the size the compositor
+    // gives it, and Qt never makes a window larger than its maximum size: so here it has none,
+    // and while maximised or full-screen the form keeps its layout at the top-left with the
+    // face colour around it. Any other size it is offered it declines (see resizeEvent).
     if (OnWayland()) {
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
@@ -125,12 +129,6 @@ void TForm1::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, &TForm1::HoldSize);
     }
 }
-
-namespace {
-
-constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-
-} // namespace
 
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

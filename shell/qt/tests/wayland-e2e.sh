@@ -7,7 +7,7 @@
 # it with one line and status 1. Says whether Qt's title bar shows a maximise button, and
 # maximises the window and fills the screen with it as the compositor does when that button is
 # clicked: the program must take the size it is given, go on animating with its layout at the
-# top-left, and come back to its own size.
+# top-left, and come back to its own size. Dragging an edge must leave its size alone.
 #   wayland-e2e.sh PATH_TO_SKEINWELL PATH_TO_WESTON_PROBE_MODULE
 set -euo pipefail
 program=$1
@@ -106,7 +106,7 @@ fi
 normal_shot=$WESTON_DIR/two.png
 normal_at=${content#*+}
 face=$(colours_of "$normal_shot" "1x1+$((${normal_at%+*} + 601))+${normal_at#*+}")
-lower() { echo "602x117+$((${1%+*}))+$((${1#*+} + 305))"; } # the logo and the text
+lower() { echo "602x117+${1%+*}+$((${1#*+} + 305))"; } # the logo and the text
 for state in maximize fullscreen; do
     flag=${state/maximize/maximized}
     probe "$state" "$pid"
@@ -144,7 +144,7 @@ sizes=$(for ((k = 0; k < 10; k++)); do
     sleep 0.1
     value content "$(describe "$pid")" | cut -d+ -f1
 done | sort -u)
-check "offered 800 x 600 while its edge is dragged, the client area stays 602 x 422 (seen: $(echo $sizes))" \
+check "offered 800 x 600 while its edge is dragged, the client area stays 602 x 422 (seen: ${sizes//$'\n'/, })" \
     test "$sizes" = 602x422
 probe restore "$pid"
 

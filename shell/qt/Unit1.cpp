@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTextDocument>
@@ -30,6 +31,13 @@ QFont FormFont() {
     return font;
 }
 
+constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+// Whether Qt runs on one of its Wayland platforms ("wayland", "wayland-egl" and the like).
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 } // namespace
 
 // The window's resources live in a static library; this makes sure they are linked in.
@@ -47,6 +55,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    // On Wayland the compositor has the last word, and Qt's own title bar offers to maximise
+    // whatever the flags say. A maximised window must take exactly the size the compositor
+    // gives it, and Qt never makes a window larger than its maximum size: so here it has none,
+    // and while maximised or full-screen the form keeps its layout at the top-left with the
+    // face colour around it. Any other size it is offered it declines (see resizeEvent).
+    if (OnWayland()) {
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     setBackgroundRole(QPalette::Button);
     setFont(FormFont());
     // The form stores the place too, but uic applies only a top-level form's size.
@@ -116,11 +132,20 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
-    // Some window managers maximise or fill the screen with any window when asked, whatever
-    // its hints say; this window takes back its own size.
-    constexpr Qt::WindowStates Enlarged = Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged)) {
+    // Some X11 window managers maximise or fill the screen with any window when asked, whatever
+    // its hints say; this window takes back its own size. A Wayland compositor's word is final.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Enlarged) && !OnWayland()) {
         setWindowState(windowState() & ~Enlarged);
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Without a maximum size on Wayland, Qt takes any size the compositor suggests, as while an
+    // edge of the window is dragged. Outside the maximised and full-screen states a suggestion
+    // is an upper bound only, and the window keeps its own size.
+    if (OnWayland() && !(windowState() & Enlarged) && event->size() != minimumSize()) {
+        resize(minimumSize());
     }
 }
 

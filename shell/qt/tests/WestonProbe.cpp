@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: MIT
 // A weston module for the Wayland tests: it tells what the compositor knows of a client's
-// top-level window and asks that window to close, as a compositor does when its user closes a
-// window from the desktop. It reads one command a line from the FIFO $SKEINWELL_PROBE_DIR/in:
+// top-level window, and does to that window what weston's desktop shell does when its user
+// closes, maximises or fills the screen with it. It reads one command a line from the FIFO
+// $SKEINWELL_PROBE_DIR/in:
 //   describe PID FILE   writes key=value lines about the top-level window of PID to FILE
 //                       (nothing when it has none), then renames FILE.part to FILE
 //   close PID           sends xdg_toplevel.close to the top-level windows of PID
+//   maximize PID        configures them maximised at the size of their output
+//   fullscreen PID      configures them full-screen at the size of their output
+//   resize PID W H      configures them W x H in the resizing state, as while the user drags
+//                       an edge of the window
+//   restore PID         configures them in none of those states, at a size of their own choosing
 // Load it with: weston --modules=/path/to/weston_probe.so
 
 #include <cerrno>
@@ -60,9 +66,34 @@ void Describe(pid_t pid, const std::string& path) {
                      y + frame.y);
         std::fprintf(out, "content=%dx%d+%d+%d\n", opaque->x2 - opaque->x1, opaque->y2 - opaque->y1,
                      x + opaque->x1, y + opaque->y1);
+        // The states the client has taken on, as of its last commit.
+        std::fprintf(out, "maximized=%d\nfullscreen=%d\n",
+                     weston_desktop_surface_get_maximized(desktop) ? 1 : 0,
+                     weston_desktop_surface_get_fullscreen(desktop) ? 1 : 0);
     });
     std::fclose(out);
     std::rename(part.c_str(), path.c_str());
+}
+
+enum class State { Normal, Maximized, Fullscreen, Resizing };
+
+// As the desktop shell answers a request to maximise or fill the screen, or to stop, or moves
+// the pointer while it resizes the window: the state and the size the window is to take, for
+// the first two the whole output; a size of 0 x 0 leaves the size to the client.
+void Configure(pid_t pid, State state, int width = 0, int height = 0) {
+    ForEachToplevel(pid, [=](weston_view* view, weston_desktop_surface* desktop) {
+        const weston_output* output = view->output;
+        if (output == nullptr && !wl_list_empty(&probe.compositor->output_list)) {
+            output = wl_container_of(probe.compositor->output_list.next, output, link);
+        }
+        const bool enlarged =
+            (state == State::Maximized || state == State::Fullscreen) && output != nullptr;
+        weston_desktop_surface_set_fullscreen(desktop, state == State::Fullscreen);
+        weston_desktop_surface_set_maximized(desktop, state == State::Maximized);
+        weston_desktop_surface_set_resizing(desktop, state == State::Resizing);
+        weston_desktop_surface_set_size(desktop, enlarged ? output->width : width,
+                                        enlarged ? output->height : height);
+    });
 }
 
 void Run(const std::string& line) {
@@ -70,10 +101,20 @@ void Run(const std::string& line) {
     int pid = 0;
     char path[4096] = {};
     const int fields = std::sscanf(line.c_str(), "%15s %d %4095s", verb, &pid, path);
+    int width = 0;
+    int height = 0;
     if (fields >= 2 && std::strcmp(verb, "close") == 0) {
         ForEachToplevel(pid, [](weston_view*, weston_desktop_surface* desktop) {
             weston_desktop_surface_close(desktop);
         });
+    } else if (fields >= 2 && std::strcmp(verb, "maximize") == 0) {
+        Configure(pid, State::Maximized);
+    } else if (fields >= 2 && std::strcmp(verb, "fullscreen") == 0) {
+        Configure(pid, State::Fullscreen);
+    } else if (std::sscanf(line.c_str(), "resize %d %d %d", &pid, &width, &height) == 3) {
+        Configure(pid, State::Resizing, width, height);
+    } else if (fields >= 2 && std::strcmp(verb, "restore") == 0) {
+        Configure(pid, State::Normal);
     } else if (fields == 3 && std::strcmp(verb, "describe") == 0) {
         Describe(pid, path);
     } else {

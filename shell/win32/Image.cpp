@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/win32/Image.h"
 
+#include "shell/win32/WindowObject.h"
+
 #include <stdexcept>
 
 namespace {
@@ -67,12 +69,7 @@ void TImage::Paint() {
 }
 
 LRESULT CALLBACK TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TImage*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<TImage>(window, message, lParam);
     if (self != nullptr) {
         switch (message) {
         case WM_PAINT:

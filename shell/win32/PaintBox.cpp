@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/win32/PaintBox.h"
 
+#include "shell/win32/WindowObject.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -90,12 +92,7 @@ void TPaintBox::Paint() {
 }
 
 LRESULT CALLBACK TPaintBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* self = reinterpret_cast<TPaintBox*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* self = WindowObject<TPaintBox>(window, message, lParam);
     if (self != nullptr) {
         switch (message) {
         case WM_ERASEBKGND:

@@ -4,6 +4,7 @@
 #include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
 #include "shell/win32/Resource.h"
+#include "shell/win32/WindowObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -234,12 +235,10 @@ void TForm1::Timer1Timer() {
 }
 
 LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    auto* self = WindowObject<TForm1>(window, message, lParam);
+    if (message == WM_NCCREATE && self != nullptr) {
         self->Window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self == nullptr) {
         return DefWindowProcW(window, message, wParam, lParam);
     }

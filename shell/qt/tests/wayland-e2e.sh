@@ -15,17 +15,7 @@ probe_module=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/weston-session.sh"
 
-failures=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+source "$here/../../../scripts/checks.sh"
 value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
 # colours_of PICTURE GEOMETRY: the distinct colours in that part of the picture, one a line.
 colours_of() { convert "$1" -crop "$2" +repage -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}'; }

@@ -8,17 +8,7 @@ program=$1
 source "$(dirname "$0")/../../../scripts/xsession.sh"
 start_xsession
 
-failures=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/../../../scripts/checks.sh"
 
 "$program" >"$XSESSION_DIR/out.log" 2>&1 &
 pid=$!

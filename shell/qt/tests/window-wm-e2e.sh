@@ -8,17 +8,8 @@ set -euo pipefail
 program=$1 wm=$2
 source "$(dirname "$0")/../../../scripts/xsession.sh"
 
-failures=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $wm: $what"
-    else
-        echo "FAILED: $wm: $what"
-        failures=$((failures + 1))
-    fi
-}
+CHECK_PREFIX="$wm: "
+source "$(dirname "$0")/../../../scripts/checks.sh"
 
 # The frame's place and size from the client's and the frame extents: x y width height.
 frame_of() {

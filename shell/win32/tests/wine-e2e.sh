@@ -19,17 +19,7 @@ wineserver -k 2>/dev/null || true
 if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
 trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
 
-failures=0
-check() { # check DESCRIPTION COMMAND...
-    local what=$1
-    shift
-    if "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/../../../scripts/checks.sh"
 # The probe is a console program: its lines end in CR LF.
 probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d "\r"; }
 # Runs the probe, shows what it says, and counts its verdict.

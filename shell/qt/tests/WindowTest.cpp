@@ -42,6 +42,16 @@ class Window : public ::testing::Test {
     TForm1 Form;
 };
 
+// A window whose frames come only when the test runs them: on a busy machine Timer1 could
+// otherwise tick between the test's own steps.
+class DrivenWindow : public Window {
+  protected:
+    void SetUp() override {
+        Form.Timer1->stop();
+        Window::SetUp();
+    }
+};
+
 TEST_F(Window, HasTheLayoutsObjectsInStackingOrder) {
     EXPECT_EQ(Form.objectName(), "Form1");
     QStringList children;
@@ -141,7 +151,7 @@ TEST_F(Window, TimerTicksEveryFiftyMillisecondsPrecisely) {
     EXPECT_FALSE(Form.Timer1->isSingleShot());
 }
 
-TEST_F(Window, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
+TEST_F(DrivenWindow, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
     const QRgb face = Form.palette().color(QPalette::Button).rgb() & 0xffffff;
     const qreal ratio = Form.devicePixelRatioF();
     QImage shot = Shot();
@@ -162,7 +172,7 @@ TEST_F(Window, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
 
 // The surface has the drawing area's size in device pixels, and what the area shows is that
 // surface, pixel for pixel.
-TEST_F(Window, FramesAreShownPixelForPixelAtTheDevicePixelRatio) {
+TEST_F(DrivenWindow, FramesAreShownPixelForPixelAtTheDevicePixelRatio) {
     const qreal ratio = Form.devicePixelRatioF();
     for (int frame = 0; frame < 5; ++frame) {
         Form.Timer1Timer();

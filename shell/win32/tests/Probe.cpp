@@ -402,6 +402,26 @@ int Uncover() {
     return Failures > 0;
 }
 
+// Frame changes counted over `time`. A capture that spans two frames sees them as one, so on a
+// busy machine a count falls a few short of the frames shown; the exact rate has a test of its
+// own, and these counts only need to tell an animation at full speed from one that stalls or
+// halves.
+long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
+    frame.Take();
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    const auto end = TClock::now() + time;
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        if (!frame.SameAs(last)) {
+            ++changes;
+            last = frame.Copy();
+        }
+    }
+    return changes;
+}
+
 int Minimise(double seconds) {
     const HWND form = FindForm1();
     SetForegroundWindow(form);
@@ -435,37 +455,10 @@ int Minimise(double seconds) {
     }
     std::printf("bright_before=%ld\nstill_bright_after=%ld\n", bright, stillBright);
     Check(bright > 0 && stillBright * 2 < bright, "the animation ran on while minimised");
-    std::vector<std::uint32_t> last = frame.Copy();
-    long changes = 0;
-    const auto end = TClock::now() + 1s;
-    while (TClock::now() < end) {
-        std::this_thread::sleep_for(2ms);
-        frame.Take();
-        if (!frame.SameAs(last)) {
-            ++changes;
-            last = frame.Copy();
-        }
-    }
+    const long changes = CountChanges(frame, 1s);
     std::printf("frames_in_the_second_after=%ld\n", changes);
-    Check(changes >= 18, "restored, it animates at full rate");
+    Check(changes >= 14, "restored, it animates at full rate");
     return Failures > 0;
-}
-
-// Frame changes counted over `time`.
-long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
-    frame.Take();
-    std::vector<std::uint32_t> last = frame.Copy();
-    long changes = 0;
-    const auto end = TClock::now() + time;
-    while (TClock::now() < end) {
-        std::this_thread::sleep_for(2ms);
-        frame.Take();
-        if (!frame.SameAs(last)) {
-            ++changes;
-            last = frame.Copy();
-        }
-    }
-    return changes;
 }
 
 // While the system menu is open, Windows runs a modal loop of its own instead of the program's;
@@ -486,14 +479,14 @@ int Menu() {
     Check((gui.flags & GUI_INMENUMODE) != 0, "the system menu is open");
     const long during = CountChanges(frame, 2s);
     std::printf("frames_in_2s_with_the_menu_open=%ld\n", during);
-    Check(during >= 36, "the animation runs on while the system menu is open");
+    Check(during >= 28, "the animation runs on while the system menu is open");
     PostMessageW(form, WM_CANCELMODE, 0, 0);
     std::this_thread::sleep_for(300ms);
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
     Check((gui.flags & GUI_INMENUMODE) == 0, "the system menu is closed");
     const long after = CountChanges(frame, 1s);
     std::printf("frames_in_the_second_after=%ld\n", after);
-    Check(after >= 18, "then it animates as before");
+    Check(after >= 14, "then it animates as before");
     return Failures > 0;
 }
 

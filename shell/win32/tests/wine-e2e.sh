@@ -15,9 +15,10 @@ source "$here/../../../scripts/xsession.sh"
 export WINEPREFIX=$(realpath -m "$prefix")
 # One Wine session a test, tied to this test's X server: none may linger from before.
 wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 # A screen too small for the window at its place, for the case that moves it.
 if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
-trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
+trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; xsession_cleanup' EXIT
 
 source "$(dirname "$0")/../../../scripts/checks.sh"
 # The probe is a console program: its lines end in CR LF.
@@ -42,7 +43,11 @@ set_dpi() {
 start_program() { # start_program [ARGUMENTS...]: sets pid and window
     "$wine_run" "$prefix" "$program" "$@" >"$XSESSION_DIR/out.log" 2>&1 &
     pid=$!
-    window=$(wait_for_window Skeinwell 60)
+    window=$(wait_for_window Skeinwell 60) || {
+        echo "--- program output"
+        cat "$XSESSION_DIR/out.log"
+        exit 1
+    }
 }
 finish() {
     if ((failures)); then

@@ -19,14 +19,32 @@ xsession_cleanup() {
 }
 
 start_xsession() {
-    local screen=${1:-1024x768} wm=${2:-openbox}
+    local screen=${1:-1024x768} wm=${2:-openbox} attempt
     XSESSION_DIR=$(mktemp -d)
     trap xsession_cleanup EXIT
+    # With many X servers coming and going on one machine, a display number freed by one can be
+    # handed to the next while the first is still tearing down; a session that cannot be
+    # reached is started afresh.
+    for attempt in 1 2 3; do
+        if xsession_try_start "$screen" "$wm"; then
+            return 0
+        fi
+        [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
+        kill "$XSESSION_X_PID" 2>/dev/null
+        wait "$XSESSION_X_PID" 2>/dev/null
+        XSESSION_WM_PID=
+        echo "start_xsession: attempt $attempt failed; trying again" >&2
+    done
+    return 1
+}
+
+xsession_try_start() {
+    local screen=$1 wm=$2 tries=0
+    rm -f "$XSESSION_DIR/display"
     # -displayfd makes Xvfb pick a free display number itself and tell us which.
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$XSESSION_DIR/display" \
         >"$XSESSION_DIR/xvfb.log" 2>&1 &
     XSESSION_X_PID=$!
-    local tries=0
     until [[ -s "$XSESSION_DIR/display" ]]; do
         if ((++tries > 100)) || ! kill -0 "$XSESSION_X_PID" 2>/dev/null; then
             echo "Xvfb did not start:" >&2
@@ -36,11 +54,19 @@ start_xsession() {
         sleep 0.1
     done
     export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
+    tries=0
+    until xdpyinfo >/dev/null 2>&1; do
+        if ((++tries > 50)); then
+            echo "Xvfb at DISPLAY=$DISPLAY cannot be reached" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
     export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     # Each window manager keeps its settings under a HOME of its own.
-    mkdir "$XSESSION_DIR/home"
+    mkdir -p "$XSESSION_DIR/home"
     case $wm in
     openbox) HOME="$XSESSION_DIR/home" openbox --sm-disable >"$XSESSION_DIR/wm.log" 2>&1 & ;;
     icewm | fluxbox) HOME="$XSESSION_DIR/home" "$wm" >"$XSESSION_DIR/wm.log" 2>&1 & ;;

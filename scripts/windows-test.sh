@@ -15,4 +15,8 @@ echo "skeinwell.exe: $(stat -c %s build/windows/shell/win32/skeinwell.exe) bytes
         awk '/DLL Name:/ {print $3}')
 # wineboot is slow: once here, not in the tests.
 bash scripts/wine-run.sh build/windows/wineprefix --init
-ctest --preset windows
+status=0
+ctest --preset windows || status=$?
+# Nothing of Wine's stays behind.
+WINEPREFIX=$(realpath build/windows/wineprefix) wineserver -k 2>/dev/null || true
+exit $status

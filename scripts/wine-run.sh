@@ -38,4 +38,8 @@ if [[ ! -f "$prefix/.skeinwell-ready" ]]; then
     flock -u 9
 fi
 [[ "${1:-}" == --init ]] && exit 0
+# The prefix's wineserver ends a few seconds after its last program; a program that starts just
+# then finds it going away ("recvmsg: Connection reset by peer"). Tests start one program after
+# another, so the server is kept for a minute after the last (a running one stays as it is).
+wineserver -p60 >/dev/null 2>&1 || true
 exec wine "$@"

@@ -40,6 +40,19 @@ fi
 [[ "${1:-}" == --init ]] && exit 0
 # The prefix's wineserver ends a few seconds after its last program; a program that starts just
 # then finds it going away ("recvmsg: Connection reset by peer"). Tests start one program after
-# another, so the server is kept for a minute after the last (a running one stays as it is).
-wineserver -p60 >/dev/null 2>&1 || true
+# another, so the server is kept for a minute after the last. `wineserver -p60` fails when one
+# runs already, and leaves that one as it is.
+#
+# A session's first program starts Wine's own (services.exe, explorer.exe and the rest), which
+# live as long as the session and would hold on to that program's output: whoever reads it, a
+# test runner or a $(...), would wait a minute past the program's end. So a new session is
+# booted here, with its output going nowhere, while the other callers wait.
+# (The lock's descriptor is not handed on: the session would hold the lock.)
+exec 8>"$prefix.session.lock"
+flock 8
+if wineserver -p60 >/dev/null 2>&1 8>&-; then
+    wine wineboot.exe </dev/null >/dev/null 2>&1 8>&- || true
+fi
+flock -u 8
+exec 8>&-
 exec wine "$@"

@@ -18,14 +18,7 @@ bash scripts/wine-run.sh "$prefix" build/windows/shell/win32/skeinwell.exe &
 pid=$!
 window=$(wait_for_window Skeinwell 60)
 sleep 4
-# The window manager's frame: the ancestor just below the root.
-root=$(xwininfo -root | awk '/Window id/ {print $4}')
-frame=$window
-while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') &&
-    [[ "$parent" != "$root" ]]; do
-    frame=$parent
-done
-import -window "$frame" "$output"
+import -window "$(frame_of "$window")" "$output"
 wmctrl -c Skeinwell
 wait "$pid" 2>/dev/null || true
 echo "wrote $output"

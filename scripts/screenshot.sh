@@ -12,14 +12,7 @@ build/release/shell/qt/skeinwell &
 pid=$!
 window=$(wait_for_window Skeinwell)
 sleep 4
-# The window manager's frame: the ancestor just below the root.
-root=$(xwininfo -root | awk '/Window id/ {print $4}')
-frame=$window
-while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') &&
-    [[ "$parent" != "$root" ]]; do
-    frame=$parent
-done
-import -window "$frame" "$output"
+import -window "$(frame_of "$window")" "$output"
 kill "$pid"
 wait "$pid" 2>/dev/null || true
 echo "wrote $output"

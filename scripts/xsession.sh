@@ -5,6 +5,9 @@
 #                                       manager openbox (or icewm, fluxbox) unless told
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
 #   close_window NAME PID           closes it; fails unless the process ends with 0
+#   frame_of WINDOW                 prints the id of the window manager's frame around WINDOW
+
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 # The part of the window that captures of the drawing area take: its 601 columns and all its
 # rows but the last, which the logo covers (the logo starts on row 304, the area's last).
@@ -29,39 +32,33 @@ start_xsession() {
         if xsession_try_start "$screen" "$wm"; then
             return 0
         fi
-        [[ -n "${XSESSION_WM_PID:-}" ]] && kill "$XSESSION_WM_PID" 2>/dev/null
-        kill "$XSESSION_X_PID" 2>/dev/null
-        wait "$XSESSION_X_PID" 2>/dev/null
+        # Either may be gone already; the callers run with errexit.
+        if [[ -n "${XSESSION_WM_PID:-}" ]]; then
+            kill "$XSESSION_WM_PID" 2>/dev/null || true
+            wait "$XSESSION_WM_PID" 2>/dev/null || true
+        fi
+        kill "$XSESSION_X_PID" 2>/dev/null || true
+        wait "$XSESSION_X_PID" 2>/dev/null || true
         XSESSION_WM_PID=
-        echo "start_xsession: attempt $attempt failed; trying again" >&2
+        echo "start_xsession: attempt $attempt of 3 failed" >&2
     done
     return 1
 }
 
 xsession_try_start() {
-    local screen=$1 wm=$2 tries=0
+    local screen=$1 wm=$2
     rm -f "$XSESSION_DIR/display"
     # -displayfd makes Xvfb pick a free display number itself and tell us which.
     Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$XSESSION_DIR/display" \
         >"$XSESSION_DIR/xvfb.log" 2>&1 &
     XSESSION_X_PID=$!
-    until [[ -s "$XSESSION_DIR/display" ]]; do
-        if ((++tries > 100)) || ! kill -0 "$XSESSION_X_PID" 2>/dev/null; then
-            echo "Xvfb did not start:" >&2
-            cat "$XSESSION_DIR/xvfb.log" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    wait_for_start Xvfb "$XSESSION_X_PID" "$XSESSION_DIR/xvfb.log" test -s "$XSESSION_DIR/display" ||
+        return 1
     export DISPLAY=":$(head -n1 "$XSESSION_DIR/display")"
-    tries=0
-    until xdpyinfo >/dev/null 2>&1; do
-        if ((++tries > 50)); then
-            echo "Xvfb at DISPLAY=$DISPLAY cannot be reached" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    if ! wait_for_start "Xvfb at DISPLAY=$DISPLAY" "$XSESSION_X_PID" "$XSESSION_DIR/xvfb.log" \
+        xdpyinfo_quiet; then
+        return 1
+    fi
     unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_SCALE_FACTOR
     export XDG_RUNTIME_DIR="$XSESSION_DIR/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
@@ -76,15 +73,16 @@ xsession_try_start() {
         ;;
     esac
     XSESSION_WM_PID=$!
-    tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-        if ((++tries > 100)) || ! kill -0 "$XSESSION_WM_PID" 2>/dev/null; then
-            echo "$wm did not start:" >&2
-            cat "$XSESSION_DIR/wm.log" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    wait_for_start "$wm" "$XSESSION_WM_PID" "$XSESSION_DIR/wm.log" wm_running
+}
+
+xdpyinfo_quiet() {
+    xdpyinfo >/dev/null 2>&1
+}
+
+# A window manager that follows the EWMH names itself on the root window once it runs.
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 wait_for_window() {
@@ -106,20 +104,25 @@ wait_for_window() {
 close_window() {
     local name=$1 pid=$2 status=0
     wmctrl -c "$name"
-    for ((i = 0; i < 50; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid"
-        wait "$pid" 2>/dev/null || true
+    wait_for_exit "$pid" 5 || status=$?
+    if ((status == 124)); then
         echo "FAILED: the process still ran 5 s after its window was closed"
         return 1
     fi
-    wait "$pid" || status=$?
     if ((status != 0)); then
         echo "FAILED: closing the window ended the process with status $status, not 0"
         return 1
     fi
     echo "ok: closing the window ends the process with status 0"
+}
+
+# The window manager's frame: the ancestor just below the root.
+frame_of() {
+    local frame=$1 root parent
+    root=$(xwininfo -root | awk '/Window id/ {print $4}')
+    while parent=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') &&
+        [[ "$parent" != "$root" ]]; do
+        frame=$parent
+    done
+    echo "$frame"
 }

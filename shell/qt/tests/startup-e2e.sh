@@ -8,6 +8,7 @@
 #   startup-e2e.sh PATH_TO_SKEINWELL [sanitized]
 # With "sanitized" the cases that limit memory are skipped: the sanitizers need more.
 set -uo pipefail
+source "$(dirname "$0")/../../../scripts/processes.sh"
 program=$1 sanitized=${2:-}
 scratch=$(mktemp -d)
 servers=()
@@ -176,14 +177,12 @@ DISPLAY="$dying" XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" 
 pid=$!
 sleep 1.5
 kill "${servers[-1]}"
-for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-    kill -9 "$pid"
+status=0
+wait_for_exit "$pid" 5 || status=$?
+if ((status == 124)); then
     echo "FAILED: the program still ran 5 s after its X server ended"
     failures=$((failures + 1))
 else
-    wait "$pid"
-    status=$?
     first=$(head -n1 "$scratch/err")
     if [[ $status -eq 1 && $(wc -l <"$scratch/err") -eq 1 &&
         $first == "skeinwell: cannot go on: the connection to the X server at DISPLAY=$dying broke" ]]; then

@@ -8,9 +8,10 @@
 #   wait_for_toplevel PID [SECONDS]  waits until PID shows a titled window, and describes it
 #   probe COMMAND PID             sends the probe a command (close)
 #   screenshot PATH               saves the whole output as a PNG
-#   wait_for_exit PID SECONDS     waits for PID and returns its status; kills it and returns
-#                                 124 when it outlives SECONDS
+#   wait_for_exit PID SECONDS     (from scripts/processes.sh)
 #   stop_weston [SIGNAL]          stops the compositor (with SIGTERM unless told)
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/processes.sh"
 
 weston_cleanup() {
     [[ -n "${WESTON_PID:-}" ]] && kill "$WESTON_PID" 2>/dev/null
@@ -39,15 +40,12 @@ start_weston() {
         --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config --debug "${modules[@]}" \
         >"$WESTON_DIR/weston.log" 2>&1 &
     WESTON_PID=$!
-    local tries=0
-    until [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && grep -q 'launching' "$WESTON_DIR/weston.log"; do
-        if ((++tries > 100)) || ! kill -0 "$WESTON_PID" 2>/dev/null; then
-            echo "weston did not start:" >&2
-            cat "$WESTON_DIR/weston.log" >&2
-            return 1
-        fi
-        sleep 0.1
-    done
+    wait_for_start weston "$WESTON_PID" "$WESTON_DIR/weston.log" weston_listening
+}
+
+# Its socket is there before it serves it; "launching" comes once it does.
+weston_listening() {
+    [[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ]] && grep -q 'launching' "$WESTON_DIR/weston.log"
 }
 
 stop_weston() {
@@ -102,18 +100,4 @@ screenshot() {
     (cd "$into" && weston-screenshooter)
     mv "$into"/*.png "$1"
     rmdir "$into"
-}
-
-wait_for_exit() {
-    local pid=$1 seconds=$2
-    for ((i = 0; i < seconds * 10; i++)); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        kill -9 "$pid"
-        wait "$pid" 2>/dev/null || true
-        return 124
-    fi
-    wait "$pid"
 }

@@ -193,17 +193,12 @@ close)
         *) probe close "$how" ;;
         esac
         status=0
-        for ((i = 0; i < 100; i++)); do
-            kill -0 "$pid" 2>/dev/null || break
-            sleep 0.1
-        done
-        if kill -0 "$pid" 2>/dev/null; then
-            kill -9 "$pid"
+        wait_for_exit "$pid" 10 || status=$?
+        if ((status == 124)); then
             echo "FAILED: $how: the process still ran 10 s later"
             failures=$((failures + 1))
             continue
         fi
-        wait "$pid" || status=$?
         check "$how ends the process with status 0 (got $status)" test "$status" = 0
     done
     ;;

@@ -1,16 +1,5 @@
 # SPDX-License-Identifier: MIT
-# Cross-builds for aarch64 Linux with Debian's g++-aarch64-linux-gnu, and runs what it
-# builds, tests included, under qemu-user with the target's libraries from /usr/aarch64-linux-gnu.
-# ARM64: the portable kernels and the NEON ones.
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross-builds for aarch64 Linux with Debian's g++-aarch64-linux-gnu and runs what it builds under
+# qemu-aarch64. ARM64: the portable kernels and the NEON ones.
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
-
-set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
-
-set(CMAKE_FIND_ROOT_PATH /usr/aarch64-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-gnu-cross.cmake)

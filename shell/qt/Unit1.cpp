@@ -2,6 +2,7 @@
 #include "shell/qt/Unit1.h"
 
 #include "animation/AnimationFrame.h"
+#include "animation/Fade.h"
 #include "shell/common/Form1Layout.h"
 #include "shell/qt/X11Display.h"
 
@@ -75,7 +76,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(FrameInterval);
+    Timer1->setInterval(skeinwell::FramePeriodMs);
     Timer1->setTimerType(Qt::PreciseTimer);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "animation/Fade.h"
 #include "ui_Unit1.h"
 
 #include <QPoint>
@@ -27,8 +26,6 @@ class TForm1 : public QWidget, public Ui::TForm1 {
     // Loads the layout, starts Timer1 and then runs FormCreate. Throws what InitAnimation
     // throws.
     explicit TForm1(QWidget* parent = nullptr);
-
-    static constexpr int FrameInterval = skeinwell::FramePeriodMs; // milliseconds
 
     QTimer* Timer1;
 

@@ -74,19 +74,21 @@ void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
     Reserve(frame.Width(), frame.Height());
     std::memcpy(LastFrame.data(), bits, LastFrame.size());
     HasFrame = true;
-    SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(frame.Width()),
-                      static_cast<DWORD>(frame.Height()), 0, 0, 0,
-                      static_cast<UINT>(frame.Height()), bits, &Info, DIB_RGB_COLORS);
+    ShowLastFrame();
+}
+
+void TPaintBox::ShowLastFrame() const {
+    const LONG width = Info.bmiHeader.biWidth;
+    const LONG height = -Info.bmiHeader.biHeight;
+    SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), LastFrame.data(), &Info, DIB_RGB_COLORS);
 }
 
 void TPaintBox::Paint() {
     PAINTSTRUCT paint;
     BeginPaint(Window, &paint);
     if (HasFrame) {
-        SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(Info.bmiHeader.biWidth),
-                          static_cast<DWORD>(-Info.bmiHeader.biHeight), 0, 0, 0,
-                          static_cast<UINT>(-Info.bmiHeader.biHeight), LastFrame.data(), &Info,
-                          DIB_RGB_COLORS);
+        ShowLastFrame();
     }
     EndPaint(Window, &paint);
 }

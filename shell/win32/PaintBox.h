@@ -33,6 +33,8 @@ class TPaintBox : public skeinwell::TFrameTarget {
   private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
+    // Draws the kept frame at (0, 0), 1:1.
+    void ShowLastFrame() const;
 
     HWND Window = nullptr;
     HDC Dc = nullptr; // the window's own, kept for its lifetime (CS_OWNDC)

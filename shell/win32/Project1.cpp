@@ -18,13 +18,7 @@ int RunMessageLoop(TForm1& form) {
         const DWORD woken =
             MsgWaitForMultipleObjectsEx(1, &timer, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         if (woken == WAIT_OBJECT_0) {
-            try {
-                form.Timer1.Poll();
-            } catch (const std::exception& error) {
-                // A frame that fails would fail again in 50 ms: say it once, then stop.
-                form.Timer1.Stop();
-                ShowError(form.Handle(), error.what());
-            }
+            form.Timer1.Poll();
         } else if (woken == WAIT_FAILED) {
             ShowError(form.Handle(), "waiting for the next frame failed");
             return 1;

@@ -108,7 +108,16 @@ TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(insta
     }
 
     Timer1.SetInterval(skeinwell::FramePeriodMs);
-    Timer1.OnTimer = [this] { Timer1Timer(); };
+    // Ticks come from the message loop, or from Windows' own modal loops (see ModalLoopTimer).
+    // A frame that fails would fail again 50 ms later: it is said once, and the timer stops.
+    Timer1.OnTimer = [this] {
+        try {
+            Timer1Timer();
+        } catch (const std::exception& error) {
+            Timer1.Stop();
+            ShowError(Window, error.what());
+        }
+    };
 
     // Laid out for the primary monitor first; WM_CREATE corrects that when the window lands on
     // a monitor with another DPI.

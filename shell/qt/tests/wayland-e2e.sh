@@ -66,13 +66,10 @@ crop=601x304+${content#*+}
 screenshot "$WESTON_DIR/one.png"
 sleep 1
 screenshot "$WESTON_DIR/two.png"
-convert "$WESTON_DIR/one.png" -crop "$crop" +repage "$WESTON_DIR/one-drawing.png"
-convert "$WESTON_DIR/two.png" -crop "$crop" +repage "$WESTON_DIR/two-drawing.png"
-changed=$(compare -metric AE "$WESTON_DIR/one-drawing.png" "$WESTON_DIR/two-drawing.png" \
-    null: 2>&1 || true)
+changed=$(differing "$WESTON_DIR/one.png" "$crop" "$WESTON_DIR/two.png" "$crop")
 echo "drawing area pixels changed in a second: $changed"
-check "frames change" test "${changed%% *}" -gt 1000
-colours=$(convert "$WESTON_DIR/two-drawing.png" -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}')
+check "frames change" test "$changed" -gt 1000
+colours=$(colours_of "$WESTON_DIR/two.png" "$crop")
 check "lime, purple and yellow are drawn on black" bash -c \
     'for c in 00FF00 800080 FFFF00 000000; do grep -qx "#$c" <<<"$1" || exit 1; done' _ "$colours"
 
@@ -81,8 +78,7 @@ check "lime, purple and yellow are drawn on black" bash -c \
 read -r frame_width _ < <(tr 'x+' '  ' <<<"$frame")
 frame_x=$(cut -d+ -f2 <<<"$frame") frame_y=$(cut -d+ -f3 <<<"$frame")
 button=18x18+$((frame_x + frame_width - 2 * 18 - 5 - 8))+$((frame_y + 6))
-button_colours=$(convert "$WESTON_DIR/two.png" -crop "$button" +repage -unique-colors txt:- |
-    grep -c '#' || true)
+button_colours=$(colours_of "$WESTON_DIR/two.png" "$button" | wc -l)
 if ((button_colours > 1)); then
     # Qt 6.4's own decoration draws the button on every window, whatever its size hints say.
     echo "note: the title bar draws a maximise button (Qt $(qtpaths6 --qt-version 2>/dev/null || true))"

@@ -61,9 +61,10 @@ echo "setup: installing ${missing[*]}"
 # apt's own progress goes to a log, shown only when it fails.
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+# Another apt run on the machine holds its locks for a while: wait for them, not fail.
+apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
+if ! { "${apt[@]}" update -q &&
+    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
     tail -n 30 "$log" >&2
     echo "setup: apt-get could not install ${missing[*]}" >&2
     exit 1

@@ -5,6 +5,7 @@
 // pixel is black or a stroke colour faded some number of times.
 
 #include "FuzzInput.h"
+#include "animation/StrokeSegment.h"
 #include "animation/TrailSurface.h"
 #include "animation/oracles/FadedColors.h"
 #include "animation/oracles/GuardedSurface.h"

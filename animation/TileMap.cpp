@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "animation/TileMap.h"
+
+#include "animation/Fade.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace skeinwell {
+
+static_assert(FadesToBlack <= 255, "a tile's count is one byte");
+
+void TTileMap::Reset(std::int32_t width, std::int32_t height) {
+    Width = width;
+    Height = height;
+    ColumnCount = (width + TileWidth - 1) / TileWidth;
+    RowCount = (height + TileHeight - 1) / TileHeight;
+    const auto tiles = static_cast<std::size_t>(ColumnCount) * static_cast<std::size_t>(RowCount);
+    FadesLeft.assign(tiles, 0);
+    ChangedFlags.assign(tiles, 1);
+}
+
+TRect TTileMap::TileRect(std::int32_t column, std::int32_t row) const {
+    const std::int32_t x = column * TileWidth;
+    const std::int32_t y = row * TileHeight;
+    return {x, y, std::min(TileWidth, Width - x), std::min(TileHeight, Height - y)};
+}
+
+void TTileMap::MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to) {
+    const std::int32_t row = y / TileHeight;
+    std::memset(FadesLeftRow(row) + from / TileWidth, FadesToBlack,
+                static_cast<std::size_t>(to / TileWidth - from / TileWidth + 1));
+    std::memset(ChangedRow(row) + from / TileWidth, 1,
+                static_cast<std::size_t>(to / TileWidth - from / TileWidth + 1));
+}
+
+void TTileMap::MarkAllDrawn() {
+    std::fill(FadesLeft.begin(), FadesLeft.end(), std::uint8_t{FadesToBlack});
+    MarkAllChanged();
+}
+
+void TTileMap::MarkAllChanged() {
+    std::fill(ChangedFlags.begin(), ChangedFlags.end(), std::uint8_t{1});
+}
+
+void TTileMap::ClearChanged() {
+    std::fill(ChangedFlags.begin(), ChangedFlags.end(), std::uint8_t{0});
+}
+
+} // namespace skeinwell

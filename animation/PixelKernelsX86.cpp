@@ -143,17 +143,25 @@ __attribute__((target("ssse3"))) std::size_t FadeCopySsse3(std::uint8_t* pixels,
 
 namespace {
 
-// 32 pixels, 96 bytes from `pixels`: their faded bytes, and their 32-bit copies. The copies'
-// middle groups are read again from memory, so every load lies within the 96 bytes.
+// The same fade as Fade32, worked on each 16-bit lane's two bytes where they are, so that the
+// shuffle unit is left to the widening: the low byte as (c << 8) * 250 >> 16, the high one as
+// the high byte of c * 250, from (c << 8) * (250 << 8) >> 16.
+__attribute__((target("avx2"), always_inline)) inline __m256i FadeInLanes(__m256i c) {
+    const __m256i high = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(c, 8), _mm256_set1_epi16(FadeAlpha));
+    const __m256i highProduct = _mm256_mulhi_epu16(
+        _mm256_and_si256(c, high),
+        _mm256_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(FadeAlpha << 8))));
+    return _mm256_or_si256(low, _mm256_and_si256(highProduct, high));
+}
+
+// 32 pixels, 96 bytes from `pixels`: their faded bytes, and their 32-bit copies. Each copy is
+// eight pixels, 24 bytes gathered from the faded vectors: the middle two straddle a pair, so
+// they are first joined from its halves.
 struct TFadedBlock {
     __m256i Bytes[3];
     __m256i Copies[4];
 };
-
-__attribute__((target("avx2"), always_inline)) inline __m256i LoadAt(const std::uint8_t* pixels,
-                                                                     std::size_t offset) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + offset));
-}
 
 // Eight faded pixels, whose 24 bytes `order` gathers from `faded`, widened to 32 bits.
 __attribute__((target("avx2"), always_inline)) inline __m256i Widen(__m256i faded, __m256i order) {
@@ -166,16 +174,21 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Widen(__m256i fade
 
 __attribute__((target("avx2"), always_inline)) inline TFadedBlock
 FadeBlock(const std::uint8_t* pixels) {
-    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
-    const __m256i lanesHigh = _mm256_setr_epi32(2, 3, 4, 0, 5, 6, 7, 0);
+    // Dwords 0-2 and 3-5 of a vector, or 2-4 and 5-7, one 128-bit lane each.
+    const __m256i low = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
+    const __m256i high = _mm256_setr_epi32(2, 3, 4, 0, 5, 6, 7, 0);
+    const auto* at = reinterpret_cast<const __m256i*>(pixels);
     TFadedBlock block;
-    block.Bytes[0] = Fade32(LoadAt(pixels, 0));
-    block.Bytes[1] = Fade32(LoadAt(pixels, 32));
-    block.Bytes[2] = Fade32(LoadAt(pixels, 64));
-    block.Copies[0] = Widen(block.Bytes[0], lanes);
-    block.Copies[1] = Widen(Fade32(LoadAt(pixels, 24)), lanes);
-    block.Copies[2] = Widen(Fade32(LoadAt(pixels, 48)), lanes);
-    block.Copies[3] = Widen(block.Bytes[2], lanesHigh);
+    block.Bytes[0] = FadeInLanes(_mm256_loadu_si256(at));
+    block.Bytes[1] = FadeInLanes(_mm256_loadu_si256(at + 1));
+    block.Bytes[2] = FadeInLanes(_mm256_loadu_si256(at + 2));
+    // Bytes 16-47 and 48-79 of the block.
+    const __m256i joined01 = _mm256_permute2x128_si256(block.Bytes[0], block.Bytes[1], 0x21);
+    const __m256i joined12 = _mm256_permute2x128_si256(block.Bytes[1], block.Bytes[2], 0x21);
+    block.Copies[0] = Widen(block.Bytes[0], low);  // bytes 0-23
+    block.Copies[1] = Widen(joined01, high);       // 24-47
+    block.Copies[2] = Widen(joined12, low);        // 48-71
+    block.Copies[3] = Widen(block.Bytes[2], high); // 72-95
     return block;
 }
 
@@ -199,8 +212,15 @@ __attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, s
     if (count < 32) {
         return FadeCopySsse3(pixels, to, count);
     }
+    const std::size_t blocks = count / 32 * 32;
+    if (blocks == count) {
+        for (std::size_t i = 0; i < count; i += 32) {
+            StoreBlock(FadeBlock(pixels + 3 * i), pixels + 3 * i, to + 4 * i);
+        }
+        return count;
+    }
     const TFadedBlock last = FadeBlock(pixels + 3 * (count - 32));
-    for (std::size_t i = 0; i + 32 <= count; i += 32) {
+    for (std::size_t i = 0; i < blocks; i += 32) {
         StoreBlock(FadeBlock(pixels + 3 * i), pixels + 3 * i, to + 4 * i);
     }
     StoreBlock(last, pixels + 3 * (count - 32), to + 4 * (count - 32));

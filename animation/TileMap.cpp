@@ -4,7 +4,6 @@
 #include "animation/Fade.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace skeinwell {
 
@@ -27,11 +26,13 @@ TRect TTileMap::TileRect(std::int32_t column, std::int32_t row) const {
 }
 
 void TTileMap::MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to) {
-    const std::int32_t row = y / TileHeight;
-    std::memset(FadesLeftRow(row) + from / TileWidth, FadesToBlack,
-                static_cast<std::size_t>(to / TileWidth - from / TileWidth + 1));
-    std::memset(ChangedRow(row) + from / TileWidth, 1,
-                static_cast<std::size_t>(to / TileWidth - from / TileWidth + 1));
+    // A stroke's span is a few pixels: one tile, two at most.
+    std::uint8_t* const fadesLeft = FadesLeftRow(y / TileHeight);
+    std::uint8_t* const changed = ChangedRow(y / TileHeight);
+    for (std::int32_t column = from / TileWidth; column <= to / TileWidth; ++column) {
+        fadesLeft[column] = FadesToBlack;
+        changed[column] = 1;
+    }
 }
 
 void TTileMap::MarkAllDrawn() {

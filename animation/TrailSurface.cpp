@@ -87,40 +87,44 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     const auto fade = FastestFadeKernel().Fade;
     const auto fadeCopy = FastestFadeCopyKernel().FadeCopy;
     const auto expand = FastestExpandKernel().Expand;
+    const bool copyBlack = whole && copy.Bits != nullptr;
     for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
         std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
-        std::uint8_t* const changed = tiles.ChangedRow(row);
         const std::int32_t top = row * TileHeight;
         const std::int32_t bottom = std::min(top + TileHeight, view.Height);
-        for (std::int32_t column = 0; column < tiles.Columns();) {
-            // A run of tiles that are all lit, or, when the copy is written whole, all black.
-            const bool lit = fadesLeft[column] != 0;
-            const std::int32_t first = column;
-            while (column < tiles.Columns() && (fadesLeft[column] != 0) == lit) {
-                if (lit) {
-                    --fadesLeft[column];
-                    changed[column] = 1;
+        // Row by row across the runs of lit tiles (and, when the copy is written whole, of black
+        // ones), so that memory is read in the order it lies.
+        for (std::int32_t y = top; y < bottom; ++y) {
+            std::uint8_t* const rowFrom = view.Row(y);
+            std::uint8_t* const rowTo =
+                copy.Bits != nullptr ? copy.Bits + y * copy.Stride : nullptr;
+            for (std::int32_t column = 0; column < tiles.Columns();) {
+                const bool lit = fadesLeft[column] != 0;
+                const std::int32_t first = column;
+                while (column < tiles.Columns() && (fadesLeft[column] != 0) == lit) {
+                    ++column;
                 }
-                ++column;
-            }
-            if (!lit && !(whole && copy.Bits != nullptr)) {
-                continue;
-            }
-            const std::int32_t left = first * TileWidth;
-            const auto pixels =
-                static_cast<std::size_t>(std::min(column * TileWidth, view.Width) - left);
-            for (std::int32_t y = top; y < bottom; ++y) {
-                std::uint8_t* const from = view.Row(y) + std::ptrdiff_t{left} * BytesPerPixel;
-                if (copy.Bits == nullptr) {
-                    fade(from, pixels * BytesPerPixel);
+                if (!lit && !copyBlack) {
                     continue;
                 }
-                std::uint8_t* const to = copy.Bits + y * copy.Stride + std::ptrdiff_t{left} * 4;
-                if (lit) {
-                    fadeCopy(from, to, pixels);
+                const std::int32_t left = first * TileWidth;
+                const auto pixels =
+                    static_cast<std::size_t>(std::min(column * TileWidth, view.Width) - left);
+                std::uint8_t* const from = rowFrom + std::ptrdiff_t{left} * BytesPerPixel;
+                if (copy.Bits == nullptr) {
+                    fade(from, pixels * BytesPerPixel);
+                } else if (lit) {
+                    fadeCopy(from, rowTo + std::ptrdiff_t{left} * 4, pixels);
                 } else {
-                    expand(from, to, pixels);
+                    expand(from, rowTo + std::ptrdiff_t{left} * 4, pixels);
                 }
+            }
+        }
+        std::uint8_t* const changed = tiles.ChangedRow(row);
+        for (std::int32_t column = 0; column < tiles.Columns(); ++column) {
+            if (fadesLeft[column] != 0) {
+                --fadesLeft[column];
+                changed[column] = 1;
             }
         }
     }
@@ -128,34 +132,36 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
 
 namespace {
 
-// Marks the tiles a stroke paints and keeps the 32-bit copy in step with it.
+// Marks the tiles a stroke paints and keeps the 32-bit copy in step with it: a span is all one
+// colour, so its copy is that colour's 32-bit pixel, over and over.
 class TTrackedSpans final : public TSpanListener {
   public:
-    TTrackedSpans(const TPixelView& view, TTileMap& tiles, std::uint8_t* copyBits,
-                  std::ptrdiff_t copyStride)
-        : View(view), Tiles(tiles), CopyBits(copyBits), CopyStride(copyStride) {}
+    TTrackedSpans(TTileMap& tiles, std::uint8_t* copyBits, std::ptrdiff_t copyStride, TColor color)
+        : Tiles(tiles), CopyBits(copyBits),
+          CopyStride(copyStride), Pixel{BlueOf(color), GreenOf(color), RedOf(color), 0xFF} {}
 
     void SpanPainted(std::int32_t y, std::int32_t from, std::int32_t to) override {
         Tiles.MarkDrawn(y, from, to);
         if (CopyBits != nullptr) {
-            FastestExpandKernel().Expand(View.Row(y) + std::ptrdiff_t{from} * BytesPerPixel,
-                                         CopyBits + y * CopyStride + std::ptrdiff_t{from} * 4,
-                                         static_cast<std::size_t>(to - from + 1));
+            std::uint8_t* at = CopyBits + y * CopyStride + std::ptrdiff_t{from} * 4;
+            for (std::int32_t x = from; x <= to; ++x, at += 4) {
+                std::memcpy(at, Pixel, sizeof Pixel);
+            }
         }
     }
 
   private:
-    const TPixelView& View;
     TTileMap& Tiles;
     std::uint8_t* CopyBits;
     std::ptrdiff_t CopyStride;
+    std::uint8_t Pixel[4];
 };
 
 } // namespace
 
 void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                    std::int32_t y2, TColor color) {
-    TTrackedSpans spans(bitmap.View, bitmap.Tiles, bitmap.CopyBits, bitmap.CopyStride);
+    TTrackedSpans spans(bitmap.Tiles, bitmap.CopyBits, bitmap.CopyStride, color);
     StrokeSegment(bitmap.View, x1, y1, x2, y2, color, spans);
 }
 

@@ -17,6 +17,24 @@ void TTileMap::Reset(std::int32_t width, std::int32_t height) {
     const auto tiles = static_cast<std::size_t>(ColumnCount) * static_cast<std::size_t>(RowCount);
     FadesLeft.assign(tiles, 0);
     ChangedFlags.assign(tiles, 1);
+    // Lit and black runs alternate, so a row has at most one per tile.
+    RowRuns.resize(static_cast<std::size_t>(ColumnCount));
+}
+
+std::span<const TTileMap::TRun> TTileMap::Runs(std::int32_t row, bool black) {
+    const std::uint8_t* const fadesLeft = FadesLeftRow(row);
+    std::size_t count = 0;
+    for (std::int32_t column = 0; column < ColumnCount;) {
+        const bool lit = fadesLeft[column] != 0;
+        const std::int32_t first = column;
+        while (column < ColumnCount && (fadesLeft[column] != 0) == lit) {
+            ++column;
+        }
+        if (lit || black) {
+            RowRuns[count++] = {first, column, lit};
+        }
+    }
+    return {RowRuns.data(), count};
 }
 
 TRect TTileMap::TileRect(std::int32_t column, std::int32_t row) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace skeinwell {
@@ -77,6 +78,17 @@ class TTileMap {
     // A new frame begins: nothing has changed yet.
     void ClearChanged();
 
+    // A run of neighbouring tiles along a row of tiles, columns First to End - 1, all lit or all
+    // black.
+    struct TRun {
+        std::int32_t First;
+        std::int32_t End;
+        bool Lit;
+    };
+    // The runs of lit tiles along one row of tiles, left to right, and with `black` the runs
+    // of black tiles between them too. In memory the map keeps for it: valid until the next call.
+    std::span<const TRun> Runs(std::int32_t row, bool black);
+
     // One row of tiles' counts and changed flags, Columns() of each, for the fade's pass.
     std::uint8_t* FadesLeftRow(std::int32_t row) {
         return FadesLeft.data() + std::ptrdiff_t{row} * ColumnCount;
@@ -96,6 +108,7 @@ class TTileMap {
     std::int32_t RowCount = 0;
     std::vector<std::uint8_t> FadesLeft;
     std::vector<std::uint8_t> ChangedFlags;
+    std::vector<TRun> RowRuns;
 };
 
 } // namespace skeinwell

@@ -94,26 +94,19 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
         const std::int32_t bottom = std::min(top + TileHeight, view.Height);
         // Row by row across the runs of lit tiles (and, when the copy is written whole, of black
         // ones), so that memory is read in the order it lies.
+        const std::span<const TTileMap::TRun> runs = tiles.Runs(row, copyBlack);
         for (std::int32_t y = top; y < bottom; ++y) {
             std::uint8_t* const rowFrom = view.Row(y);
             std::uint8_t* const rowTo =
                 copy.Bits != nullptr ? copy.Bits + y * copy.Stride : nullptr;
-            for (std::int32_t column = 0; column < tiles.Columns();) {
-                const bool lit = fadesLeft[column] != 0;
-                const std::int32_t first = column;
-                while (column < tiles.Columns() && (fadesLeft[column] != 0) == lit) {
-                    ++column;
-                }
-                if (!lit && !copyBlack) {
-                    continue;
-                }
-                const std::int32_t left = first * TileWidth;
+            for (const TTileMap::TRun& run : runs) {
+                const std::int32_t left = run.First * TileWidth;
                 const auto pixels =
-                    static_cast<std::size_t>(std::min(column * TileWidth, view.Width) - left);
+                    static_cast<std::size_t>(std::min(run.End * TileWidth, view.Width) - left);
                 std::uint8_t* const from = rowFrom + std::ptrdiff_t{left} * BytesPerPixel;
-                if (copy.Bits == nullptr) {
+                if (rowTo == nullptr) {
                     fade(from, pixels * BytesPerPixel);
-                } else if (lit) {
+                } else if (run.Lit) {
                     fadeCopy(from, rowTo + std::ptrdiff_t{left} * 4, pixels);
                 } else {
                     expand(from, rowTo + std::ptrdiff_t{left} * 4, pixels);

@@ -38,6 +38,8 @@ packages=(
     # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to
     # build for Windows, and Wine with its fonts (the classic "MS Sans Serif") to test under
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine
+    # the screensaver program under the real xscreensaver: the daemon alone (see below)
+    xscreensaver
 )
 
 missing=()
@@ -64,13 +66,46 @@ fi
 echo "setup: installing ${missing[*]}"
 # apt's own progress goes to a log, shown only when it fails.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+standin=$(mktemp -d)
+trap 'rm -rf "$log" "$standin"' EXIT
 # Another apt run on the machine holds its locks for a while: wait for them, not fail.
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-if ! { "${apt[@]}" update -q &&
-    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+failed() {
     tail -n 30 "$log" >&2
-    echo "setup: apt-get could not install ${missing[*]}" >&2
+    echo "setup: apt-get could not install $1" >&2
     exit 1
+}
+
+rest=()
+for package in "${missing[@]}"; do
+    [[ $package == xscreensaver ]] || rest+=("$package")
+done
+if [[ ${#rest[@]} -gt 0 ]]; then
+    { "${apt[@]}" update -q && "${apt[@]}" install -y -q --no-install-recommends "${rest[@]}"; } \
+        >"$log" 2>&1 || failed "${rest[*]}"
+fi
+
+# Debian's xscreensaver depends on xscreensaver-data, its own screensaver programs, which
+# this machine must not have: a stand-in package of ours (made with equivs, from the list
+# above) provides that name instead, and apt installs the daemon alone.
+if [[ ${#rest[@]} -lt ${#missing[@]} ]]; then
+    cat >"$standin/control" <<'CONTROL'
+Section: misc
+Priority: optional
+Standards-Version: 4.6.2
+Package: skeinwell-xscreensaver-daemon-only
+Version: 1.0
+Maintainer: Skeinwell developers <dev@skeinwell.org>
+Provides: xscreensaver-data
+Architecture: all
+Description: lets xscreensaver be installed without its screensaver programs
+ Skeinwell's tests run the xscreensaver daemon with Skeinwell's own screensaver
+ program only. This empty package stands in for xscreensaver-data.
+CONTROL
+    { (cd "$standin" && equivs-build control) &&
+        "${apt[@]}" install -y -q --no-install-recommends \
+            "$standin"/skeinwell-xscreensaver-daemon-only_1.0_all.deb &&
+        "${apt[@]}" install -y -q --no-install-recommends xscreensaver; } \
+        >"$log" 2>&1 || failed xscreensaver
 fi
 echo "setup: done"

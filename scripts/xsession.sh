@@ -1,8 +1,9 @@
 # SPDX-License-Identifier: MIT
 # Sourced by the scripts that run Skeinwell in a real X server: starts Xvfb on a free display
 # with a window manager, and stops both when the sourcing script (or subshell) exits.
-#   start_xsession [WIDTHxHEIGHT] [WM]  sets DISPLAY; the screen is 1024x768 and the window
-#                                       manager openbox (or icewm, fluxbox) unless told
+#   start_xsession [WIDTHxHEIGHT[xDEPTH]] [WM]  sets DISPLAY; the screen is 1024x768x24 and
+#                                       the window manager openbox (or icewm, fluxbox) unless
+#                                       told; XSESSION_XVFB_ARGS adds arguments to Xvfb's
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
 #   close_window NAME PID           closes it; fails unless the process ends with 0
 #   frame_of WINDOW                 prints the id of the window manager's frame around WINDOW
@@ -50,10 +51,12 @@ start_xsession() {
 
 xsession_try_start() {
     local screen=$1 wm=$2
+    [[ $screen == *x*x* ]] || screen+=x24
     rm -f "$XSESSION_DIR/display"
     # -displayfd makes Xvfb pick a free display number itself and tell us which.
-    Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$XSESSION_DIR/display" \
-        >"$XSESSION_DIR/xvfb.log" 2>&1 &
+    # shellcheck disable=SC2086 # the extra arguments are words
+    Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp ${XSESSION_XVFB_ARGS:-} \
+        3>"$XSESSION_DIR/display" >"$XSESSION_DIR/xvfb.log" 2>&1 &
     XSESSION_X_PID=$!
     wait_for_start Xvfb "$XSESSION_X_PID" "$XSESSION_DIR/xvfb.log" test -s "$XSESSION_DIR/display" ||
         return 1

@@ -26,7 +26,7 @@ installed() {
 doc = xml.dom.minidom.parse(sys.argv[1]).documentElement
 sys.exit(doc.tagName != "screensaver" or doc.getAttribute("name") != "skeinwell")' "$xml"
     check "nothing is installed in etc (xscreensaver's own program list stays as it is)" \
-        test -z "$(find "$root" -path '*/etc*')"
+        test -z "$(find "${root:-$prefix}" -path '*/etc*')"
     CHECK_PREFIX=
 }
 

@@ -4,12 +4,11 @@
 #include "animation/Fade.h"
 #include "shell/x11saver/Failure.h"
 
-#include <sys/timerfd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace skeinwell::x11saver {
 

@@ -8,8 +8,6 @@
 #include "shell/x11saver/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 

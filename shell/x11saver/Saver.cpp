@@ -6,14 +6,13 @@
 #include "shell/x11saver/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
 
-#include <poll.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace skeinwell::x11saver {
 
@@ -22,7 +21,8 @@ namespace {
 class TSaver {
   public:
     TSaver(xcb_connection_t* connection, const TTargetWindow& window)
-        : Connection(connection), Window(window.Window), Image(connection, window.Window, window.Depth) {
+        : Connection(connection), Window(window.Window),
+          Image(connection, window.Window, window.Depth) {
         // Each process seeds its own generator; xscreensaver starts one for each monitor at
         // the same moment, and the salt keeps their pictures apart.
         Random.SeedFromClock(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ Window);
@@ -64,11 +64,14 @@ class TSaver {
 
   private:
     void Resize(std::int32_t width, std::int32_t height) {
-        if (width == Animation.TrailBitmap.Width() && height == Animation.TrailBitmap.Height()) {
+        // Below 2 x 2 there is no room for the points: wait for a bigger window.
+        const bool drawable = width >= 2 && height >= 2;
+        const bool sameSize =
+            width == Animation.TrailBitmap.Width() && height == Animation.TrailBitmap.Height();
+        if (drawable == Drawable && (!drawable || sameSize)) {
             return;
         }
-        // Below 2 x 2 there is no room for the points: wait for a bigger window.
-        Drawable = width >= 2 && height >= 2;
+        Drawable = drawable;
         if (!Drawable) {
             return;
         }

@@ -3,15 +3,14 @@
 
 #include "shell/x11saver/Failure.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcbext.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 namespace skeinwell::x11saver {
 
@@ -23,14 +22,13 @@ constexpr std::size_t BytesPerScreenPixel = 4;
 bool LocalConnection(xcb_connection_t* connection) {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    return getsockname(xcb_get_file_descriptor(connection),
-                       reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+    return getsockname(xcb_get_file_descriptor(connection), reinterpret_cast<sockaddr*>(&address),
+                       &length) == 0 &&
            address.ss_family == AF_UNIX;
 }
 
 bool ServerHasShm12(xcb_connection_t* connection, std::uint8_t& completionEvent) {
-    const xcb_query_extension_reply_t* extension =
-        xcb_get_extension_data(connection, &xcb_shm_id);
+    const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_shm_id);
     if (extension == nullptr || extension->present == 0) {
         return false;
     }
@@ -156,9 +154,10 @@ void TScreenImage::PutPlainImage(const TTrailBitmap& frame) {
     const std::size_t rowBytes = std::size_t(Width) * BytesPerScreenPixel;
     CopyToBgrx32(frame.Pixels(), Pixels.data(), static_cast<std::ptrdiff_t>(rowBytes));
     // As many rows a request as the server takes (with BIG-REQUESTS, some 16 MB).
-    const std::size_t requestBytes =
-        std::size_t(xcb_get_maximum_request_length(Connection)) * 4 - sizeof(xcb_put_image_request_t);
-    const auto rowsEach = static_cast<std::int32_t>(std::max<std::size_t>(1, requestBytes / rowBytes));
+    const std::size_t requestBytes = std::size_t(xcb_get_maximum_request_length(Connection)) * 4 -
+                                     sizeof(xcb_put_image_request_t);
+    const auto rowsEach =
+        static_cast<std::int32_t>(std::max<std::size_t>(1, requestBytes / rowBytes));
     for (std::int32_t top = 0; top < Height; top += rowsEach) {
         const std::int32_t rows = std::min(rowsEach, Height - top);
         xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Gc,

@@ -5,10 +5,9 @@
 
 #include "animation/AnimationFrame.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace skeinwell::x11saver {
 

@@ -3,13 +3,12 @@
 
 #include "shell/x11saver/Failure.h"
 
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <signal.h>
 #include <string>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 namespace skeinwell::x11saver {
 

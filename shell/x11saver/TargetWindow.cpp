@@ -98,8 +98,7 @@ TTargetWindow OpenTargetWindow(xcb_connection_t* connection, int screenNumber,
     std::free(error);
     if (error != nullptr || !attributes || !geometry) {
         if (xcb_connection_has_error(connection) != 0) {
-            throw TFailure("cannot go on: lost the connection to the X server at " +
-                           DisplayName());
+            throw TFailure("cannot go on: lost the connection to the X server at " + DisplayName());
         }
         throw TFailure("there is no window " + WindowName(window) + " on " + DisplayName());
     }
@@ -107,7 +106,8 @@ TTargetWindow OpenTargetWindow(xcb_connection_t* connection, int screenNumber,
         throw TFailure("cannot draw on window " + WindowName(window) +
                        ": it is an input-only window");
     }
-    const std::string problem = VisualProblem(FactsOf(connection, attributes->visual, geometry->depth));
+    const std::string problem =
+        VisualProblem(FactsOf(connection, attributes->visual, geometry->depth));
     if (!problem.empty()) {
         throw TFailure("cannot draw on window " + WindowName(window) + ": its visual is " +
                        problem + "; only 24- or 32-bit TrueColor will do");

@@ -5,9 +5,8 @@
 
 #include "shell/x11saver/Arguments.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdint>
+#include <xcb/xcb.h>
 
 namespace skeinwell::x11saver {
 

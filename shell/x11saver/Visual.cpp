@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/Visual.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
+#include <xcb/xcb.h>
 
 namespace skeinwell::x11saver {
 
@@ -37,8 +36,7 @@ std::string Hex(std::uint32_t mask) {
 } // namespace
 
 std::string VisualProblem(const TVisualFacts& visual) {
-    const std::string kind =
-        std::to_string(visual.Depth) + "-bit " + ClassName(visual.Class);
+    const std::string kind = std::to_string(visual.Depth) + "-bit " + ClassName(visual.Class);
     if (visual.Class != XCB_VISUAL_CLASS_TRUE_COLOR || (visual.Depth != 24 && visual.Depth != 32)) {
         return kind;
     }

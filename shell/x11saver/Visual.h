@@ -14,7 +14,7 @@ struct TVisualFacts {
     std::uint32_t RedMask = 0;
     std::uint32_t GreenMask = 0;
     std::uint32_t BlueMask = 0;
-    std::uint8_t BitsPerPixel = 0;  // of a ZPixmap image at Depth
+    std::uint8_t BitsPerPixel = 0;      // of a ZPixmap image at Depth
     bool LeastSignificantFirst = false; // the server's image byte order
 };
 

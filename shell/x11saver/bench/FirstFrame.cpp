@@ -6,18 +6,17 @@
 // every 0.2 ms; prints "first-frame-ms=N" once they change, then ends the program with SIGTERM
 // and prints "status=N" with its exit status.
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 extern char** environ;
 
@@ -28,8 +27,7 @@ constexpr std::uint16_t Side = 8;
 bool Corner(xcb_connection_t* connection, xcb_window_t root, std::vector<std::uint8_t>& into) {
     auto* reply = xcb_get_image_reply(
         connection,
-        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, Side, Side, ~0u),
-        nullptr);
+        xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, 0, 0, Side, Side, ~0u), nullptr);
     if (reply == nullptr) {
         return false;
     }

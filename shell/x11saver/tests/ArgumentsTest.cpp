@@ -2,6 +2,7 @@
 // Which window the program takes from its arguments and XSCREENSAVER_WINDOW.
 
 #include "shell/x11saver/Arguments.h"
+
 #include "shell/x11saver/Failure.h"
 
 #include <gtest/gtest.h>
@@ -23,13 +24,23 @@ TEST(ParseWindowId, ReadsHexAfter0xAndDecimalOtherwise) {
         const char* Text;
         std::optional<std::uint32_t> Id;
     } cases[] = {
-        {"0x1a00003", 0x1a00003},  {"0X1A00003", 0x1a00003}, {"27262979", 27262979},
-        {" 0x400007\n", 0x400007}, {"0xffffffff", 0xffffffff},
+        {"0x1a00003", 0x1a00003},
+        {"0X1A00003", 0x1a00003},
+        {"27262979", 27262979},
+        {" 0x400007\n", 0x400007},
+        {"0xffffffff", 0xffffffff},
         // Not a window: nothing, zero, junk after the number, too big, a sign, hex without 0x.
-        {"", std::nullopt},        {"0x", std::nullopt},     {"0", std::nullopt},
-        {"0x0", std::nullopt},     {"12ab", std::nullopt},   {"0x1 2", std::nullopt},
-        {"0x100000000", std::nullopt}, {"4294967296", std::nullopt}, {"-5", std::nullopt},
-        {"+5", std::nullopt},      {"1a00003", std::nullopt},
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {"0", std::nullopt},
+        {"0x0", std::nullopt},
+        {"12ab", std::nullopt},
+        {"0x1 2", std::nullopt},
+        {"0x100000000", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"1a00003", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseWindowId(c.Text), c.Id) << "'" << c.Text << "'";
@@ -71,15 +82,22 @@ TEST(ChooseTarget, SaysWhatItCannotUse) {
         const char* ScreensaverWindow;
         const char* Message;
     } cases[] = {
-        {{}, nullptr, "no window to draw on: run it from a screensaver, or give --root or "
-                      "--window-id ID; usage: skeinwell [--root | --window-id ID]"},
-        {{"--window-id"}, nullptr,
+        {{},
+         nullptr,
+         "no window to draw on: run it from a screensaver, or give --root or "
+         "--window-id ID; usage: skeinwell [--root | --window-id ID]"},
+        {{"--window-id"},
+         nullptr,
          "--window-id needs a window id; usage: skeinwell [--root | --window-id ID]"},
         {{"--window-id", "window"}, nullptr, "--window-id 'window' is not a window id"},
         {{"--root"}, "0xzz", "XSCREENSAVER_WINDOW '0xzz' is not a window id"},
-        {{"--fps"}, nullptr, "unknown argument '--fps'; usage: skeinwell [--root | --window-id ID]"},
+        {{"--fps"},
+         nullptr,
+         "unknown argument '--fps'; usage: skeinwell [--root | --window-id ID]"},
         // A bad argument is reported even when the window comes from the screensaver.
-        {{"--roots"}, "0x2a", "unknown argument '--roots'; usage: skeinwell [--root | --window-id ID]"},
+        {{"--roots"},
+         "0x2a",
+         "unknown argument '--roots'; usage: skeinwell [--root | --window-id ID]"},
     };
     for (const auto& c : cases) {
         try {

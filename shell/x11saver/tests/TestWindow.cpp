@@ -8,13 +8,12 @@
 //   destroy       destroys it
 // and ends at the end of stdin.
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <xcb/xcb.h>
 
 namespace {
 

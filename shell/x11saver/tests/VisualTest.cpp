@@ -12,8 +12,8 @@ namespace {
 using skeinwell::x11saver::TVisualFacts;
 using skeinwell::x11saver::VisualProblem;
 
-constexpr TVisualFacts TrueColor24{XCB_VISUAL_CLASS_TRUE_COLOR, 24, 0xff0000, 0x00ff00, 0x0000ff,
-                                   32, true};
+constexpr TVisualFacts TrueColor24{
+    XCB_VISUAL_CLASS_TRUE_COLOR, 24, 0xff0000, 0x00ff00, 0x0000ff, 32, true};
 
 TVisualFacts With(TVisualFacts facts, void (*change)(TVisualFacts&)) {
     change(facts);

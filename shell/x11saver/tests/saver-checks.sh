@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Sourced by the screensaver program's tests: what a capture of a window holds, and how the
 # program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
 #   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more

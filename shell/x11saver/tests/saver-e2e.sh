@@ -20,13 +20,12 @@ open_window() {
     read -r WINDOW <&"${WINDOW_PROC[0]}"
 }
 window_command() {
-    local done
     echo "$*" >&"${WINDOW_PROC[1]}"
-    read -r done <&"${WINDOW_PROC[0]}"
+    read -r _ <&"${WINDOW_PROC[0]}"
 }
 close_test_window() {
-    local pid=$WINDOW_PROC_PID
-    exec {WINDOW_PROC[1]}>&-
+    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
+    exec {input}>&-
     wait "$pid" || true
 }
 
@@ -78,6 +77,12 @@ sleep 1
 check "a smaller window is followed: every pixel is a faded line colour" \
     only_faded_colours "$WINDOW" 200x120+0+0
 check "it draws on at the smaller size" picture_changes "$WINDOW"
+# Too small for the animation, it waits; back at the size it had, it draws again.
+window_command resize 1 1
+sleep 0.5
+window_command resize 200 120
+sleep 0.5
+check "1 x 1 and back: it draws again" picture_changes "$WINDOW"
 window_command destroy
 check "destroying the window ends it with 0 within 1 s" ends_by_itself "$pid" 1
 check "XSCREENSAVER_WINDOW: it says nothing on the way" test ! -s "$logs/saver.log"

@@ -139,8 +139,7 @@ desktop-file-validate "/usr/share/applications/$id.desktop" || fail "the desktop
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" ||
     fail "the AppStream metadata"
 desktop-file-validate "$saver_entry" || fail "the screensaver's entry for mate-screensaver"
-python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
-    /usr/share/xscreensaver/config/skeinwell.xml || fail "skeinwell.xml is not well-formed XML"
+xmllint --noout /usr/share/xscreensaver/config/skeinwell.xml || fail "skeinwell.xml is not well-formed"
 
 step "the desktop entry's Exec line starts the installed program in Xvfb; closing it ends with 0"
 exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")

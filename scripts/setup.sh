@@ -31,8 +31,8 @@ packages=(
     dbus-x11 util-linux
     # what a screen reader reads the window through: the accessibility bus (AT-SPI)
     at-spi2-core
-    # checks of the desktop entry and the AppStream metadata
-    desktop-file-utils appstream
+    # checks of the desktop entries, the AppStream metadata and the screensaver's description
+    desktop-file-utils appstream libxml2-utils
     # the Debian package: its build, its checks, and man to find its manual page
     build-essential dpkg-dev debhelper lintian devscripts equivs man-db
     # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to

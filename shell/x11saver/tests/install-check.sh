@@ -22,9 +22,7 @@ installed() {
     check "the entry runs the installed program on the screensaver's window" \
         grep -qx "Exec=$prefix/libexec/xscreensaver/skeinwell --root" "$entry"
     check "xscreensaver's description is well-formed and names the program" \
-        python3 -c 'import sys, xml.dom.minidom
-doc = xml.dom.minidom.parse(sys.argv[1]).documentElement
-sys.exit(doc.tagName != "screensaver" or doc.getAttribute("name") != "skeinwell")' "$xml"
+        test "$(xmllint --xpath 'string(/screensaver/@name)' "$xml")" = skeinwell
     check "nothing is installed in etc (xscreensaver's own program list stays as it is)" \
         test -z "$(find "${root:-$prefix}" -path '*/etc*')"
     CHECK_PREFIX=

@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The one shell library of Skeinwell's test, benchmark and screenshot scripts, sourced once:
 #   source "$(dirname "$0")/../../../scripts/test-lib.sh"
-# so that each script writes only its own cases. Every function runs under `set -euo pipefail`.
+# so that each script writes only its own cases. Every function works under `set -euo pipefail`
+# and without errexit alike. Names that begin with test_lib_ are the library's own inner parts;
+# a script defines none of the names below again.
 #
 # Checks and the closing line
 #   check DESCRIPTION COMMAND...  runs COMMAND and says "ok: DESCRIPTION" or "FAILED:

@@ -7,6 +7,7 @@
 #include "shell/qt/ResourceLimits.h"
 #include "shell/qt/ScreenChecks.h"
 #include "shell/qt/SessionBus.h"
+#include "shell/qt/StandardStreams.h"
 
 #include <QString>
 
@@ -88,6 +89,7 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 } // namespace
 
 void GuardStartUp() {
+    OpenStandardStreams();
     Holding = !Verbose();
     QtHandler = qInstallMessageHandler(HandleQtMessage);
     std::set_terminate(Terminate);

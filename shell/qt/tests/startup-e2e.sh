@@ -171,6 +171,12 @@ row threads "skeinwell: cannot start: no thread could be created \(Resource temp
 row memory=80000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
 row memory=90000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
 
+# Standard streams closed, as some launchers and daemons start programs: each one, and all three.
+for closing in '<&-' '>&-' '2>&-' '<&- >&- 2>&-'; do
+    row runs runs DISPLAY="$x" sh -c "exec \"\$0\" $closing"
+done
+row - "$no_x" sh -c 'exec "$0" <&- >&-'
+
 # The display going away while the program runs ends it with one line and status 1 as well.
 start_xvfb dying -screen 0 1024x768x24
 DISPLAY="$dying" XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" &

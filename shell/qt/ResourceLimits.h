@@ -10,4 +10,9 @@ namespace skeinwell {
 // address space is limited to 78 MiB"; empty where none is.
 std::string LimitsSaid();
 
+// Before Qt starts: ends with the one line when the process may not open as many files as a
+// start needs. Below that Qt and the libraries under it fail half-way, with a trap, a crash or
+// a wrong reason.
+void CheckFileLimit();
+
 } // namespace skeinwell

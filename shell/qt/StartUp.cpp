@@ -90,6 +90,7 @@ void HandleQtMessage(QtMsgType type, const QMessageLogContext& context, const QS
 
 void GuardStartUp() {
     OpenStandardStreams();
+    CheckFileLimit();
     Holding = !Verbose();
     QtHandler = qInstallMessageHandler(HandleQtMessage);
     std::set_terminate(Terminate);

@@ -10,8 +10,9 @@
 namespace skeinwell {
 
 // First thing in main, before the application object: opens the standard streams that are
-// closed, takes over Qt's messages and the terminate handler for the whole run, checks the
-// settings Qt would trip over, and points D-Bus at a session bus that exists.
+// closed, checks that enough files may be opened, takes over Qt's messages and the terminate
+// handler for the whole run, checks the settings Qt would trip over, and points D-Bus at a session
+// bus that exists.
 void GuardStartUp();
 
 // While one lives, what Qt's platform and the libraries under it write to stderr is held back;

@@ -4,7 +4,9 @@
 
 #include "shell/qt/HeldStderr.h"
 
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <unistd.h>
 
 namespace skeinwell {
@@ -17,20 +19,19 @@ struct TFailurePhrases {
     const char* Running;
 };
 
-constexpr TFailurePhrases Phrases[] = {
+// One row a kind, in TFailure's order: what the line says while the program starts, and once it
+// runs.
+constexpr std::array<TFailurePhrases, 2> Phrases = {{
     {TFailure::Display, "cannot open a window", "cannot go on"},
     {TFailure::Program, "cannot start", "cannot go on"},
-};
+}};
+static_assert(Phrases[0].Kind == TFailure::Display && Phrases[1].Kind == TFailure::Program);
 
 std::atomic<bool> RunningNow{false};
 
 const char* PhraseFor(TFailure kind) {
-    for (const TFailurePhrases& phrases : Phrases) {
-        if (phrases.Kind == kind) {
-            return RunningNow ? phrases.Running : phrases.Starting;
-        }
-    }
-    return "cannot go on";
+    const TFailurePhrases& phrases = Phrases[static_cast<size_t>(kind)];
+    return RunningNow ? phrases.Running : phrases.Starting;
 }
 
 } // namespace

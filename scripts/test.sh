@@ -7,7 +7,8 @@
 #                             the real program for five and a half minutes), the same suite built
 #                             with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzzer for
 #                             FUZZ_SECONDS (60), the core cross-built for ARM64 and RISC-V 64 and
-#                             run under qemu, the Windows program under Wine, and the Debian
+#                             run under qemu, the Windows program under Wine, the page for
+#                             browsers under node and in headless chromium, and the Debian
 #                             package built, installed, run and purged
 # The full run goes in three lanes side by side; each stage's output is kept in build/ci/ and
 # shown when the stage ends.
@@ -60,7 +61,7 @@ sanitizers() {
 soaks() { ctest --preset release --label-regex soak; }
 fuzzers() { bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
 
-stages=(suite soaks sanitizers fuzzers aarch64 riscv64 windows package)
+stages=(suite soaks sanitizers fuzzers web aarch64 riscv64 windows package)
 rm -f "$logs"/*.status
 # A lane goes on past a failed stage (the summary below counts it), except that the soaks need
 # the suite's build.
@@ -68,6 +69,7 @@ rm -f "$logs"/*.status
 (
     stage sanitizers sanitizers || true
     stage fuzzers fuzzers || true
+    stage web bash scripts/web-test.sh || true
 ) &
 (
     stage aarch64 bash scripts/cross-test.sh aarch64 || true

@@ -17,11 +17,14 @@ class TPaintBox final : public skeinwell::TFrameTarget {
     void PresentFrame(const skeinwell::TTrailBitmap& frame) override;
 
     // Width x height pixels, 4 bytes each (red, green, blue, alpha), rows top to bottom.
-    std::uint8_t* Pixels() { return Rgba.data(); }
-    const std::uint8_t* Pixels() const { return Rgba.data(); }
+    std::uint8_t* Pixels() { return reinterpret_cast<std::uint8_t*>(Rgba.data()); }
+    const std::uint8_t* Pixels() const {
+        return reinterpret_cast<const std::uint8_t*>(Rgba.data());
+    }
 
   private:
-    std::vector<std::uint8_t> Rgba;
+    // One word a pixel, so that the conversion can work on whole pixels.
+    std::vector<std::uint32_t> Rgba;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 };

@@ -5,9 +5,8 @@
 #include "animation/Fade.h"
 #include "shell/web/PaintBox.h"
 
-#include <emscripten/emscripten.h>
-
 #include <cstdint>
+#include <emscripten/emscripten.h>
 
 namespace {
 

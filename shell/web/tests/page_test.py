@@ -64,20 +64,21 @@ return {colours: Array.from(colours), opaque: opaque};
 """
 
 
-def open_page(driver, seconds=3):
-    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": COUNT_FRAMES})
-    driver.get(PAGE)
-    time.sleep(seconds)
-
-
 class PageCase(unittest.TestCase):
+    """The page opened once for the case, in a browser with FLAGS, and left running for 3 s.
+    BEFORE runs in it before the page's own script."""
+
     FLAGS = ()
+    BEFORE = ""
 
     @classmethod
     def setUpClass(cls):
         cls.browser = chromium(cls.FLAGS)
         cls.driver = cls.browser.__enter__()
-        open_page(cls.driver)
+        cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                   {"source": COUNT_FRAMES + cls.BEFORE})
+        cls.driver.get(PAGE)
+        time.sleep(3)
         # The frames of the first 3 s, before any test hides the page.
         cls.first_frames = cls.driver.execute_script("return window.skeinwellFramesShown;")
 
@@ -190,27 +191,43 @@ class AtScale2(PageCase):
         self.assert_only_faded_line_colours()
 
 
-class WithoutWebAssembly(PageCase):
+# Where the drawing area was: the one line's text, how many lines it takes, and its box.
+READ_FAULT = """
+if (document.getElementById("PaintBox1") !== null) return null;
+const fault = document.getElementById("PaintBox1Fault");
+if (fault === null) return null;
+const box = fault.getBoundingClientRect();
+const text = document.createRange();
+text.selectNodeContents(fault);
+return [fault.textContent, text.getClientRects().length, box.left, box.top, box.width, box.height];
+"""
+
+
+class FaultCase(PageCase):
+    def assert_one_line_in_the_drawing_areas_place(self, pattern):
+        fault = self.run_js(READ_FAULT)
+        self.assertIsNotNone(fault, "the drawing area is still there, or no line in its place")
+        line, rows, *box = fault
+        self.assertRegex(line, pattern)
+        self.assertEqual(rows, 1, f"'{line}' takes more than one line")
+        self.assertEqual(box, [0, 0, WIDTH, HEIGHT])
+
+
+class WithAFailingModule(FaultCase):
+    BEFORE = 'WebAssembly.instantiate = () => Promise.reject(new Error("a broken module"));'
+
+    def test_one_line_in_the_drawing_areas_place(self):
+        self.assert_one_line_in_the_drawing_areas_place(r"^Skeinwell stopped: .*a broken module")
+
+
+class WithoutWebAssembly(FaultCase):
     # Debian's chromium has no flag that only hides WebAssembly; without a JIT it has none.
     FLAGS = ("--js-flags=--jitless",)
 
     def test_one_line_in_the_drawing_areas_place(self):
         self.assertEqual(self.run_js("return typeof WebAssembly;"), "undefined",
                          "WebAssembly is still there: this browser would test nothing")
-        fault = self.run_js("""
-            if (document.getElementById("PaintBox1") !== null) return null;
-            const fault = document.getElementById("PaintBox1Fault");
-            if (fault === null) return null;
-            const box = fault.getBoundingClientRect();
-            const text = document.createRange();
-            text.selectNodeContents(fault);
-            return [fault.textContent, text.getClientRects().length,
-                    box.left, box.top, box.width, box.height];""")
-        self.assertIsNotNone(fault, "the drawing area is still there, or no line in its place")
-        line, rows, *box = fault
-        self.assertRegex(line, r"\bWebAssembly\b")
-        self.assertEqual(rows, 1, f"'{line}' takes more than one line")
-        self.assertEqual(box, [0, 0, WIDTH, HEIGHT])
+        self.assert_one_line_in_the_drawing_areas_place(r"\bWebAssembly\b")
 
 
 if __name__ == "__main__":

@@ -57,7 +57,9 @@
         const height = Math.round(paintBox.height * scale);
         paintBox.width = width;
         paintBox.height = height;
-        const canvas = paintBox.getContext("2d", {alpha: false});
+        // Taken at the first frame: an opaque canvas is black at once, and until that frame the
+        // face shows through the drawing area, as in the native programs.
+        let canvas = null;
         const pixels = module._FormCreate(width, height);
         const period = module._Timer1Interval();
         let frame = null;
@@ -67,6 +69,9 @@
             if (frame === null || frame.data.buffer !== module.HEAPU8.buffer) {
                 const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, pixels, 4 * width * height);
                 frame = new ImageData(rgba, width, height);
+            }
+            if (canvas === null) {
+                canvas = paintBox.getContext("2d", {alpha: false});
             }
             canvas.putImageData(frame, 0, 0);
         }

@@ -21,8 +21,7 @@ namespace {
 class TSaver {
   public:
     TSaver(xcb_connection_t* connection, const TTargetWindow& window)
-        : Connection(connection), Window(window.Window),
-          Image(connection, window.Window, window.Depth) {
+        : Window(window.Window), Image(connection, window.Window, window.Depth) {
         // Each process seeds its own generator; xscreensaver starts one for each monitor at
         // the same moment, and the salt keeps their pictures apart.
         Random.SeedFromClock(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ Window);
@@ -91,7 +90,6 @@ class TSaver {
                        std::to_string(error.major_code) + "." + std::to_string(error.minor_code));
     }
 
-    xcb_connection_t* Connection;
     xcb_window_t Window;
     TAnimation Animation;
     TSeededRandom Random;

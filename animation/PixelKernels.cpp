@@ -109,6 +109,8 @@ std::span<const TFadeKernel> AvailableFadeKernels() {
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
         kernels.Add({"neon", FadeWith<vector::FadeNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", FadeWith<vector::FadeSimd128>});
 #endif
         return kernels;
     }();
@@ -129,6 +131,8 @@ std::span<const TExpandKernel> AvailableExpandKernels() {
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
         kernels.Add({"neon", ExpandWith<vector::ExpandNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", ExpandWith<vector::ExpandSimd128>});
 #endif
         return kernels;
     }();
@@ -149,6 +153,8 @@ std::span<const TFadeCopyKernel> AvailableFadeCopyKernels() {
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
         kernels.Add({"neon", FadeCopyWith<vector::FadeCopyNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", FadeCopyWith<vector::FadeCopySimd128>});
 #endif
         return kernels;
     }();

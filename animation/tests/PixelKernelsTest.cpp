@@ -115,6 +115,12 @@ TEST(PixelKernels, OffersEveryVectorKernelThisCpuCanRun) {
     const TExpectedKernel fade[] = {{"neon", true}};
     const TExpectedKernel expand[] = {{"neon", true}};
     const TExpectedKernel fadeCopy[] = {{"neon", true}};
+#elif defined(__wasm_simd128__)
+    // A module built with SIMD128 loads only where it runs.
+    static_cast<void>(cpu);
+    const TExpectedKernel fade[] = {{"simd128", true}};
+    const TExpectedKernel expand[] = {{"simd128", true}};
+    const TExpectedKernel fadeCopy[] = {{"simd128", true}};
 #else
     static_cast<void>(cpu);
     const std::span<const TExpectedKernel> fade, expand, fadeCopy;

@@ -3,8 +3,6 @@
 
 #include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
-#include "shell/win32/Resource.h"
-#include "shell/win32/WindowObject.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,8 +10,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr wchar_t ClassName[] = L"TForm1";
 
 // A fixed frame (bsSingle) with a system menu, minimise and close, and no maximise.
 constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -32,23 +28,7 @@ int Scale(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
 
-std::wstring Widen(const char* text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 1) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.pop_back();
-    return wide;
-}
-
 } // namespace
-
-void ShowError(HWND owner, const char* reason) {
-    MessageBoxW(owner, Widen(reason).c_str(), L"Skeinwell",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-}
 
 TForm1::TLayout TForm1::LoadLayout(HINSTANCE instance) {
     const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_FORM1), RT_RCDATA);
@@ -89,24 +69,6 @@ TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(insta
         throw std::runtime_error("the window's stored texts are missing");
     }
 
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_FORM1), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_FORM1),
-                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = ClassName;
-    if (!RegisterClassExW(&windowClass)) {
-        throw std::runtime_error("cannot register the main window's class (error " +
-                                 std::to_string(GetLastError()) + ")");
-    }
-
     Timer1.SetInterval(skeinwell::FramePeriodMs);
     // Ticks come from the message loop, or from Windows' own modal loops (see ModalLoopTimer).
     // A frame that fails would fail again 50 ms later: it is said once, and the timer stops.
@@ -115,32 +77,24 @@ TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(insta
             Timer1Timer();
         } catch (const std::exception& error) {
             Timer1.Stop();
-            ShowError(Window, error.what());
+            ShowError(Handle(), error.what());
         }
     };
 
     // Laid out for the primary monitor first; WM_CREATE corrects that when the window lands on
     // a monitor with another DPI.
     Dpi = GetDpiForSystem();
-    const RECT bounds = WindowBounds(Dpi);
-    CreateWindowExW(ExStyle, ClassName, Caption.c_str(), Style, bounds.left, bounds.top,
-                    bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
-                    instance, this);
-    if (Window == nullptr || !CreateError.empty()) {
-        throw std::runtime_error(!CreateError.empty() ? CreateError
-                                                      : "cannot create the main window (error " +
-                                                            std::to_string(GetLastError()) + ")");
-    }
+    CreateHandle(ExStyle, Caption.c_str(), Style, WindowBounds(Dpi));
 }
 
 TForm1::~TForm1() {
-    if (Window != nullptr) {
-        DestroyWindow(Window);
+    // While the children's objects are still there to see their windows go.
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
     }
     if (Font != nullptr) {
         DeleteObject(Font);
     }
-    UnregisterClassW(ClassName, Instance);
 }
 
 RECT TForm1::WindowBounds(UINT dpi) const {
@@ -202,14 +156,14 @@ void TForm1::HandleCreate() {
     for (const TChild& child : Layout.Children) {
         switch (child.Id) {
         case ID_PAINTBOX1:
-            PaintBox1.Create(Window, ID_PAINTBOX1);
+            PaintBox1.Create(Handle(), ID_PAINTBOX1);
             break;
         case ID_IMAGE1:
-            Image1.Create(Window, ID_IMAGE1, IDB_IMAGE1);
+            Image1.Create(Handle(), ID_IMAGE1, IDB_IMAGE1);
             break;
         case ID_MEMO1:
             Memo1 = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Memo1Text.c_str(), Memo1Style, 0, 0,
-                                    0, 0, Window, reinterpret_cast<HMENU>(INT_PTR{ID_MEMO1}),
+                                    0, 0, Handle(), reinterpret_cast<HMENU>(INT_PTR{ID_MEMO1}),
                                     Instance, nullptr);
             if (Memo1 == nullptr) {
                 throw std::runtime_error("cannot create the text field");
@@ -217,11 +171,11 @@ void TForm1::HandleCreate() {
             break;
         }
     }
-    const UINT dpi = GetDpiForWindow(Window);
+    const UINT dpi = GetDpiForWindow(Handle());
     if (dpi != Dpi) {
         Dpi = dpi;
         const RECT bounds = WindowBounds(Dpi);
-        SetWindowPos(Window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+        SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                      bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     PlaceChildren(Dpi);
@@ -243,27 +197,6 @@ void TForm1::Timer1Timer() {
     skeinwell::StepFrame(PaintBox1);
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<TForm1>(window, message, lParam);
-    if (message == WM_NCCREATE && self != nullptr) {
-        self->Window = window;
-    }
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may cross into Windows' code that called us.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        if (message == WM_CREATE) {
-            self->CreateError = error.what();
-            return -1;
-        }
-        ShowError(window, error.what());
-        return 0;
-    }
-}
-
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
@@ -283,11 +216,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP:
-        SetTimer(Window, ModalLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        SetTimer(Handle(), ModalLoopTimer, USER_TIMER_MINIMUM, nullptr);
         return 0;
     case WM_EXITSIZEMOVE:
     case WM_EXITMENULOOP:
-        KillTimer(Window, ModalLoopTimer);
+        KillTimer(Handle(), ModalLoopTimer);
         return 0;
     case WM_TIMER:
         if (wParam == ModalLoopTimer) {
@@ -300,7 +233,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // out again, and start the animation afresh at the drawing area's new size in pixels.
         Dpi = HIWORD(wParam);
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Window, nullptr, suggested->left, suggested->top,
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         PlaceChildren(Dpi);
@@ -308,17 +241,13 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_DESTROY:
-        KillTimer(Window, ModalLoopTimer);
+        KillTimer(Handle(), ModalLoopTimer);
         // Closing ends the message loop. A window that failed to be created ends nothing: its
         // reason is still to be shown, and a pending WM_QUIT would close that message box.
         if (Created) {
             PostQuitMessage(0);
         }
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        Window = nullptr;
-        break;
     }
-    return DefWindowProcW(Window, message, wParam, lParam);
+    return DefWindowProcW(Handle(), message, wParam, lParam);
 }

@@ -3,7 +3,9 @@
 
 #include "shell/win32/Image.h"
 #include "shell/win32/PaintBox.h"
+#include "shell/win32/Resource.h"
 #include "shell/win32/Timer.h"
+#include "shell/win32/Window.h"
 
 #include <array>
 #include <cstdint>
@@ -13,17 +15,13 @@
 // The main window: the drawing area above, the logo and the text about the effect below, and
 // the timer that drives the frames. Its layout, texts and pictures are resources (Unit1.rc);
 // places and sizes there are pixels at 96 dpi, scaled to the monitor's DPI here.
-class TForm1 {
+class TForm1 : public TWindow<TForm1> {
   public:
     // Creates the window and its children from the stored layout, starts Timer1 and runs
     // FormCreate; the window is not shown yet. Throws std::exception with the reason when any
     // of it fails.
     explicit TForm1(HINSTANCE instance);
     ~TForm1();
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
-
-    HWND Handle() const { return Window; }
 
     TPaintBox PaintBox1;
     TImage Image1;
@@ -36,6 +34,10 @@ class TForm1 {
     void Timer1Timer();
 
   private:
+    friend TWindow<TForm1>;
+    static constexpr TWindowClass WindowClass{L"TForm1", "the main window", 0, COLOR_BTNFACE,
+                                              IDI_FORM1};
+
     struct TBounds {
         std::int16_t Left, Top, Width, Height;
     };
@@ -52,7 +54,6 @@ class TForm1 {
     static TLayout LoadLayout(HINSTANCE instance);
     static std::wstring LoadText(HINSTANCE instance, UINT id);
 
-    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void HandleCreate();
 
@@ -67,12 +68,7 @@ class TForm1 {
     std::wstring Caption;
     std::wstring FontFace;
     std::wstring Memo1Text;
-    HWND Window = nullptr;
     HFONT Font = nullptr;
     UINT Dpi = USER_DEFAULT_SCREEN_DPI;
-    std::string CreateError;
     bool Created = false; // WM_CREATE ran to its end
 };
-
-// Shows an error's reason in a message box owned by `owner` (which may be null).
-void ShowError(HWND owner, const char* reason);

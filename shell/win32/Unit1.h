@@ -3,6 +3,7 @@
 
 #include "shell/win32/Image.h"
 #include "shell/win32/PaintBox.h"
+#include "shell/win32/ProgramResources.h"
 #include "shell/win32/Resource.h"
 #include "shell/win32/Timer.h"
 #include "shell/win32/Window.h"
@@ -36,7 +37,7 @@ class TForm1 : public TWindow<TForm1> {
   private:
     friend TWindow<TForm1>;
     static constexpr TWindowClass WindowClass{L"TForm1", "the main window", 0, COLOR_BTNFACE,
-                                              IDI_FORM1};
+                                              IDI_SKEINWELL};
 
     struct TBounds {
         std::int16_t Left, Top, Width, Height;

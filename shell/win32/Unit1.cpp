@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
+// TForm1, the main window: its components, their creation from the stored layout, and its events.
 #include "shell/win32/Unit1.h"
 
 #include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
+#include "shell/win32/ErrorBox.h"
+#include "shell/win32/FormFont.h"
+#include "shell/win32/Resource.h"
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 
@@ -24,49 +26,20 @@ constexpr DWORD Memo1Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTO
 // user drags the window or has its system menu open) and ours does not run.
 constexpr UINT_PTR ModalLoopTimer = 1;
 
-int Scale(int pixels, UINT dpi) {
-    return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-}
-
 } // namespace
 
-TForm1::TLayout TForm1::LoadLayout(HINSTANCE instance) {
-    const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_FORM1), RT_RCDATA);
-    const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
-    const void* words = loaded != nullptr ? LockResource(loaded) : nullptr;
-    TLayout layout;
-    static_assert(sizeof layout == 20 * sizeof(std::int16_t));
-    if (words == nullptr || SizeofResource(instance, found) != sizeof layout) {
-        throw std::runtime_error("the window's stored layout is missing or damaged");
-    }
-    std::memcpy(&layout, words, sizeof layout);
-    constexpr std::array<std::uint16_t, 3> order{ID_PAINTBOX1, ID_IMAGE1, ID_MEMO1};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (layout.Children[i].Id != order[i]) {
+const std::array<TForm1::TChildMaker, 3> TForm1::ChildMakers{{
+    {ID_PAINTBOX1, &TForm1::CreatePaintBox1},
+    {ID_IMAGE1, &TForm1::CreateImage1},
+    {ID_MEMO1, &TForm1::CreateMemo1},
+}};
+
+TForm1::TForm1(HINSTANCE instance)
+    : Instance(instance), Layout(LoadStoredLayout(instance)), Texts(LoadStoredTexts(instance)) {
+    for (std::size_t i = 0; i < ChildMakers.size(); ++i) {
+        if (Layout.Children[i].Id != ChildMakers[i].Id) {
             throw std::runtime_error("the window's stored layout names an unknown child");
         }
-    }
-    return layout;
-}
-
-std::wstring TForm1::LoadText(HINSTANCE instance, UINT id) {
-    // With no buffer, LoadString points into the resource itself (not 0-terminated).
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(instance, id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-}
-
-TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(instance)) {
-    Caption = LoadText(instance, IDS_FORM1_CAPTION);
-    FontFace = LoadText(instance, IDS_FORM1_FONT_FACE);
-    for (UINT line = 0; line < IDS_MEMO1_LINE_COUNT; ++line) {
-        if (line > 0) {
-            Memo1Text += L"\r\n";
-        }
-        Memo1Text += LoadText(instance, IDS_MEMO1_LINE1 + line);
-    }
-    if (Caption.empty() || FontFace.empty()) {
-        throw std::runtime_error("the window's stored texts are missing");
     }
 
     Timer1.SetInterval(skeinwell::FramePeriodMs);
@@ -84,7 +57,7 @@ TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(insta
     // Laid out for the primary monitor first; WM_CREATE corrects that when the window lands on
     // a monitor with another DPI.
     Dpi = GetDpiForSystem();
-    CreateHandle(ExStyle, Caption.c_str(), Style, WindowBounds(Dpi));
+    CreateHandle(ExStyle, Texts.Caption.c_str(), Style, FormBounds(Layout, Style, ExStyle, Dpi));
 }
 
 TForm1::~TForm1() {
@@ -97,88 +70,53 @@ TForm1::~TForm1() {
     }
 }
 
-RECT TForm1::WindowBounds(UINT dpi) const {
-    RECT bounds{0, 0, Scale(Layout.ClientWidth, dpi), Scale(Layout.ClientHeight, dpi)};
-    AdjustWindowRectExForDpi(&bounds, Style, FALSE, ExStyle, dpi);
-    OffsetRect(&bounds, Scale(Layout.Left, dpi) - bounds.left, Scale(Layout.Top, dpi) - bounds.top);
-
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    // Back from the right and bottom edges first, so that a window larger than the work area
-    // keeps its caption and left edge in it.
-    const int dx = std::max(work.left - bounds.left, std::min(0L, work.right - bounds.right));
-    const int dy = std::max(work.top - bounds.top, std::min(0L, work.bottom - bounds.bottom));
-    OffsetRect(&bounds, dx, dy);
-    return bounds;
+HWND TForm1::CreatePaintBox1(TBounds& /*bounds*/) {
+    PaintBox1.Create(Handle(), ID_PAINTBOX1);
+    return PaintBox1.Handle();
 }
 
-void TForm1::PlaceChildren(UINT dpi) {
-    const HFONT font = CreateFontW(-Scale(Layout.FontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                   FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FontFace.c_str());
-    if (font == nullptr) {
-        throw std::runtime_error("cannot make the window's font");
+HWND TForm1::CreateImage1(TBounds& bounds) {
+    Image1.Create(Handle(), ID_IMAGE1, IDB_IMAGE1);
+    // Auto-sized: the picture's size, scaled like the rest of the layout.
+    bounds.Width = static_cast<std::int16_t>(Image1.PictureSize().cx);
+    bounds.Height = static_cast<std::int16_t>(Image1.PictureSize().cy);
+    return Image1.Handle();
+}
+
+HWND TForm1::CreateMemo1(TBounds& /*bounds*/) {
+    Memo1 =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Texts.Memo1Text.c_str(), Memo1Style, 0, 0, 0, 0,
+                        Handle(), reinterpret_cast<HMENU>(INT_PTR{ID_MEMO1}), Instance, nullptr);
+    if (Memo1 == nullptr) {
+        throw std::runtime_error("cannot create the text field");
     }
+    return Memo1;
+}
+
+void TForm1::ApplyDpi(UINT dpi) {
+    const HFONT font = CreateFormFont(Texts.FontFace, Layout.FontPixels, dpi);
     SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (Font != nullptr) {
         DeleteObject(Font);
     }
     Font = font;
-
-    // In stacking order, each one above those before it (HWND_TOP), which makes Memo1 the
-    // first in the tab order too.
-    for (const TChild& child : Layout.Children) {
-        HWND handle = nullptr;
-        int width = Scale(child.Bounds.Width, dpi);
-        int height = Scale(child.Bounds.Height, dpi);
-        switch (child.Id) {
-        case ID_PAINTBOX1:
-            handle = PaintBox1.Handle();
-            break;
-        case ID_IMAGE1:
-            // Auto-sized: the picture's size, scaled like the rest of the layout.
-            handle = Image1.Handle();
-            width = Scale(Image1.PictureSize().cx, dpi);
-            height = Scale(Image1.PictureSize().cy, dpi);
-            break;
-        case ID_MEMO1:
-            handle = Memo1;
-            break;
-        }
-        SetWindowPos(handle, HWND_TOP, Scale(child.Bounds.Left, dpi), Scale(child.Bounds.Top, dpi),
-                     width, height, SWP_NOACTIVATE);
-    }
+    PlaceChildren(Children, dpi);
 }
 
 void TForm1::HandleCreate() {
-    for (const TChild& child : Layout.Children) {
-        switch (child.Id) {
-        case ID_PAINTBOX1:
-            PaintBox1.Create(Handle(), ID_PAINTBOX1);
-            break;
-        case ID_IMAGE1:
-            Image1.Create(Handle(), ID_IMAGE1, IDB_IMAGE1);
-            break;
-        case ID_MEMO1:
-            Memo1 = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Memo1Text.c_str(), Memo1Style, 0, 0,
-                                    0, 0, Handle(), reinterpret_cast<HMENU>(INT_PTR{ID_MEMO1}),
-                                    Instance, nullptr);
-            if (Memo1 == nullptr) {
-                throw std::runtime_error("cannot create the text field");
-            }
-            break;
-        }
+    for (std::size_t i = 0; i < ChildMakers.size(); ++i) {
+        TPlacedChild& child = Children[i];
+        child.Bounds = Layout.Children[i].Bounds;
+        child.Handle = (this->*ChildMakers[i].Create)(child.Bounds);
     }
     const UINT dpi = GetDpiForWindow(Handle());
     if (dpi != Dpi) {
         Dpi = dpi;
-        const RECT bounds = WindowBounds(Dpi);
+        const RECT bounds = FormBounds(Layout, Style, ExStyle, Dpi);
         SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                      bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    PlaceChildren(Dpi);
+    ApplyDpi(Dpi);
 
     // Timer1 runs from creation; its first tick comes one period after this, so always after
     // FormCreate, through the message loop.
@@ -236,7 +174,7 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        PlaceChildren(Dpi);
+        ApplyDpi(Dpi);
         FormCreate();
         return 0;
     }

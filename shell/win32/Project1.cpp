@@ -44,7 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     InitCommonControlsEx(&controls);
     try {
         TForm1 form(instance);
-        ShowWindow(form.Handle(), show);
+        form.Show(show);
         UpdateWindow(form.Handle());
         return RunMessageLoop(form);
     } catch (const std::exception& error) {

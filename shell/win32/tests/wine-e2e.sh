@@ -4,7 +4,8 @@
 # looked at from the X side and by skeinwell_probe.exe, a Windows program of ours in the same
 # Wine session. One case a run:
 #   wine-e2e.sh CASE SKEINWELL.exe PROBE.exe WINE_PREFIX
-#   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi
+#   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi |
+#         start-maximised
 set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -209,6 +210,39 @@ high-dpi)
     sleep 3
     probe_checks "the drawing area is filled by frames in device pixels" pixels
     close_window Skeinwell "$pid" || failures=$((failures + 1))
+    ;;
+start-maximised)
+    # Started as a shortcut set to "Run: Maximized" starts it (start /max), in a Wine desktop of
+    # its own, where Wine places the windows: it opens normally at its own size and place, and
+    # refuses to be maximised later; started minimised (start /min), it is minimised.
+    # A program run in a desktop that is there already runs on after explorer returns: its
+    # report is read to its end. (What runs in the desktop first becomes its explorer, which
+    # outlives it and would hold the report open: the program is started first.)
+    in_desktop() { "$wine_run" "$prefix" explorer /desktop=Skeinwell,1024x768 "$@"; }
+    desktop_probe() { in_desktop "$probe" "$@" 2>&1 | timeout 60 tr -d "\r" || true; }
+    for how in /max /min; do
+        in_desktop start "$how" "$(winepath -w "$program" 2>/dev/null)" \
+            >"$XSESSION_DIR/out.log" 2>&1 &
+        desktop=$!
+        wait_for_window "Skeinwell - Wine desktop" 60 >/dev/null
+        report=$(desktop_probe window)
+        echo "$report" | grep -E '^(state|window|work_area|client)=' || true
+        if [[ $how == /max ]]; then
+            check "started with $how, it is shown normally" test "$(value state "$report")" = normal
+            check_place "$report" 139 130
+            check "it keeps its client size" test "$(value client "$report")" = 602x422
+            after=$(desktop_probe maximise)
+            check "asked to maximise, it stays as it was" \
+                test "$(value state "$after") $(value window "$after")" = \
+                "normal $(value window "$report")"
+        else
+            check "started with $how, it is minimised" test "$(value state "$report")" = minimised
+        fi
+        desktop_probe close wm-close
+        status=0
+        wait_for_exit "$desktop" 10 || status=$?
+        check "closed, it ends and its desktop with it" test "$status" != 124
+    done
     ;;
 *)
     echo "unknown case $case_name" >&2

@@ -5,7 +5,7 @@
 # Wine session. One case a run:
 #   wine-e2e.sh CASE SKEINWELL.exe PROBE.exe WINE_PREFIX
 #   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi |
-#         start-maximised
+#         start-maximised | very-high-dpi
 set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,8 +17,13 @@ export WINEPREFIX=$(realpath -m "$prefix")
 # One Wine session a test, tied to this test's X server: none may linger from before.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-# A screen too small for the window at its place, for the case that moves it.
-if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
+# A screen too small for the window at its place, for the case that moves it, and one large
+# enough for it at 192 dpi.
+case $case_name in
+small-screen) start_xsession 680x520 ;;
+very-high-dpi) start_xsession 1600x1200 ;;
+*) start_xsession 1024x768 ;;
+esac
 trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; xsession_cleanup' EXIT
 
 source "$(dirname "$0")/../../../scripts/checks.sh"
@@ -61,8 +66,9 @@ finish() {
 # What the probe reports for NAME.
 value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
 
-# The layout at `dpi`: the window from the X side, the children and the memo from the Windows
-# side. Sizes are the design's 96-dpi pixels scaled and rounded as MulDiv does.
+# check_layout DPI [scalable-face]: the layout at DPI, the window from the X side, the children
+# and the memo from the Windows side. Sizes are the design's 96-dpi pixels scaled and rounded as
+# MulDiv does.
 check_layout() {
     local dpi=$1 report geometry props
     scale() { echo $((($1 * dpi + 48) / 96)); }
@@ -110,7 +116,10 @@ check_layout() {
     check "Memo1 is a read-only, word-wrapped multi-line edit without scroll bars" \
         test "$memo" = Edit1110
     check "Memo1 shows all its lines" test "$(value memo1_all_visible "$report")" = 1
-    check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
+    # Where the bitmap face has no size near the one asked, a scalable face stands in for it.
+    if [[ ${2:-} != scalable-face ]]; then
+        check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
+    fi
     local expected
     expected=$(printf '%s\n' \
         "memo1_line1=This is one of the oldest and simplest effects using the velocity algorithm:" \
@@ -243,6 +252,29 @@ start-maximised)
         wait_for_exit "$desktop" 10 || status=$?
         check "closed, it ends and its desktop with it" test "$status" != 124
     done
+    ;;
+very-high-dpi)
+    # At 192 dpi the memo's text fills it as at 96: the bitmap "MS Sans Serif" stops short of
+    # that size, and a scalable face with close metrics stands in for it.
+    start_program
+    at96=$(probe window)
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    # A program not aware of DPI, as the probe is, keeps the session's first: a new session.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    set_dpi 192
+    start_program
+    check_layout 192 scalable-face
+    at192=$(probe window)
+    grep -E '^memo1_(display_lines|line_height|text_bottom|client_height)=' <<<"$at96$(echo)$at192"
+    check "the memo wraps its text into as many lines as at 96 dpi" \
+        test "$(value memo1_display_lines "$at192")" = "$(value memo1_display_lines "$at96")"
+    # The share of the memo's height that the text takes, in per cent, within 5 of 96 dpi's.
+    fill() { echo $((100 * $(value memo1_text_bottom "$1") / $(value memo1_client_height "$1"))); }
+    check "the text fills $(fill "$at192") % of the memo's height, as at 96 dpi ($(fill "$at96") %)" \
+        test $(($(fill "$at192") - $(fill "$at96"))) -ge -5 -a \
+        $(($(fill "$at192") - $(fill "$at96"))) -le 5
+    close_window Skeinwell "$pid" || failures=$((failures + 1))
     ;;
 *)
     echo "unknown case $case_name" >&2

@@ -16,23 +16,23 @@ echo "skeinwell.exe: $(stat -c %s build/windows/shell/win32/skeinwell.exe) bytes
         awk '/DLL Name:/ {print $3}')
 
 # The same sources give the same program wherever they are built: two more builds, in two
-# folders of other names and lengths, give skeinwell.exe byte for byte.
+# folders of other names and lengths, give the same skeinwell.exe byte for byte.
 copies=build/reproducible
 rm -rf "$copies"
+programs=(build/windows/shell/win32/skeinwell.exe)
 for copy in "$copies/a" "$copies/another-folder/b"; do
     mkdir -p "$copy"
     tar --exclude=./build --exclude=./.git -cf - . | tar -xf - -C "$copy"
     (cd "$copy" && cmake --preset windows -DSKEINWELL_BUILD_TESTS=OFF >/dev/null &&
         cmake --build --preset windows --target skeinwell >/dev/null)
+    programs+=("$copy/build/windows/shell/win32/skeinwell.exe")
 done
-sha256sum "$copies"/a/build/windows/shell/win32/skeinwell.exe \
-    "$copies"/another-folder/b/build/windows/shell/win32/skeinwell.exe
-if ! cmp "$copies"/a/build/windows/shell/win32/skeinwell.exe \
-    "$copies"/another-folder/b/build/windows/shell/win32/skeinwell.exe; then
-    echo "FAILED: skeinwell.exe differs between two builds in two folders" >&2
+sha256sum "${programs[@]}"
+if [[ $(sha256sum "${programs[@]}" | cut -d' ' -f1 | sort -u | wc -l) != 1 ]]; then
+    echo "FAILED: skeinwell.exe differs between builds in three folders" >&2
     exit 1
 fi
-echo "ok: skeinwell.exe is the same built in two folders"
+echo "ok: skeinwell.exe is the same built in three folders"
 rm -rf "$copies"
 
 # wineboot is slow: once here, not in the tests.

@@ -61,6 +61,9 @@ class TWindow {
     // child's number, 0 for a top-level window. Throws std::runtime_error with the reason.
     void CreateHandle(DWORD exStyle, const wchar_t* caption, DWORD style, const RECT& bounds,
                       HWND parent = nullptr, int id = 0) {
+        if (Window != nullptr) {
+            throw std::logic_error("a window object holds one window at a time");
+        }
         RegisterWindowClass(T::WindowClass, WindowProc);
         CreateError.clear();
         const HWND window =

@@ -2,6 +2,7 @@
 // Skeinwell's entry: the main window and the message loop, which waits on Timer1 next to the
 // window's messages.
 
+#include "shell/win32/ErrorBox.h"
 #include "shell/win32/Unit1.h"
 
 #include <commctrl.h>
@@ -43,7 +44,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     InitCommonControlsEx(&controls);
     try {
         TForm1 form(instance);
-        ShowWindow(form.Handle(), show);
+        form.Show(show);
         UpdateWindow(form.Handle());
         return RunMessageLoop(form);
     } catch (const std::exception& error) {

@@ -6,6 +6,9 @@
 #   wait_for_window NAME [SECONDS]  prints the id of the window titled exactly NAME
 #   close_window NAME PID           closes it; fails unless the process ends with 0
 #   frame_of WINDOW                 prints the id of the window manager's frame around WINDOW
+#   set_monitors WxH+X+Y...         splits the screen into these RandR monitors, the first one
+#                                   primary (scripts/randr-monitors.c, built on first use into
+#                                   build/tools/, or $XSESSION_TOOLS_DIR)
 
 source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
@@ -125,4 +128,23 @@ frame_of() {
         frame=$parent
     done
     echo "$frame"
+}
+
+# `xrandr --setmonitor` can quietly do nothing on Xvfb, so a helper of ours asks the server.
+set_monitors() {
+    local scripts tools helper
+    scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    tools=${XSESSION_TOOLS_DIR:-$scripts/../build/tools}
+    helper=$tools/randr-monitors
+    if [[ ! -x "$helper" || "$helper" -ot "$scripts/randr-monitors.c" ]]; then
+        mkdir -p "$tools"
+        # Built under a name of its own and moved into place, so that tests running side by
+        # side never run a half-written helper.
+        cc -O2 -Wall -Wextra -Werror -o "$helper.$$" "$scripts/randr-monitors.c" \
+            $(pkg-config --cflags --libs xrandr x11) && mv -f "$helper.$$" "$helper" || {
+            rm -f "$helper.$$"
+            return 1
+        }
+    fi
+    "$helper" "$@"
 }

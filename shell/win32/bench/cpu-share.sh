@@ -20,6 +20,7 @@ prefix=$windows_build/wineprefix
 bash "$root/scripts/wine-run.sh" "$prefix" --init
 export WINEPREFIX=$prefix
 wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
 source "$root/scripts/test-lib.sh"
 start_xsession "$screen"
 at_exit 'wineserver -k 2>/dev/null || true'
@@ -30,6 +31,19 @@ percent() {
     awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
 }
 
+# The wineserver of our prefix, not another Wine user's on the machine: Wine names its working
+# folder after the prefix's device and inode.
+our_wineserver() {
+    local folder candidate
+    folder=$(printf 'server-%x-%x' $(stat -c '%d %i' "$prefix"))
+    for candidate in $(pgrep -x wineserver64; pgrep -x wineserver); do
+        if [[ "$(readlink "/proc/$candidate/cwd" 2>/dev/null)" == */"$folder" ]]; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+}
+
 # measure wine|linux COMMAND...: prints the program's share and the wineserver's (0 outside Wine).
 measure() {
     local kind=$1
@@ -38,7 +52,7 @@ measure() {
     local pid=$! server=
     wait_for_window Skeinwell 60 >/dev/null
     sleep 2
-    [[ $kind == wine ]] && server=$(pgrep -n -x wineserver64 || pgrep -n -x wineserver || true)
+    [[ $kind == wine ]] && server=$(our_wineserver)
     local start end server_start=0 server_end=0
     start=$(cpu_ticks "$pid")
     [[ -n "$server" ]] && server_start=$(cpu_ticks "$server")
@@ -47,7 +61,8 @@ measure() {
     [[ -n "$server" ]] && server_end=$(cpu_ticks "$server")
     wmctrl -c Skeinwell
     wait "$pid" 2>/dev/null || true
-    [[ $kind == wine ]] && { wineserver -k 2>/dev/null || true; }
+    # The next program must not meet this session going away.
+    [[ $kind == wine ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
     echo "$(percent $((end - start))) $(percent $((server_end - server_start)))"
 }
 

@@ -38,6 +38,10 @@ packages=(
     # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to
     # build for Windows, and Wine with its fonts (the classic "MS Sans Serif") to test under
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine
+    # the page for browsers: Debian's emscripten (with its prebuilt system libraries), node to
+    # run the core's suite and benchmark compiled to WebAssembly, and headless chromium driven by
+    # selenium to test the page
+    emscripten nodejs chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE /*previous*/, PWSTR /*commandL
     InitCommonControlsEx(&controls);
     try {
         TForm1 form(instance);
-        ShowWindow(form.Handle(), show);
+        form.Show(show);
         UpdateWindow(form.Handle());
         try {
             return RunMessageLoop(form.Timer1);

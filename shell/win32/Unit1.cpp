@@ -70,6 +70,36 @@ TForm1::~TForm1() {
     }
 }
 
+void TForm1::Show(int command) {
+    if (command == SW_SHOWDEFAULT) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        GetStartupInfoW(&startup);
+        command =
+            (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+    }
+    switch (command) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        break;
+    case SW_FORCEMINIMIZE:
+        command = SW_MINIMIZE;
+        break;
+    default: // SW_SHOWMAXIMIZED, and SW_HIDE, which would leave no window to close
+        command = SW_SHOWNORMAL;
+        break;
+    }
+    ShowWindow(Handle(), command);
+    // The first ShowWindow of a program may take the show command from how it was started
+    // instead of ours; a window maximised by that goes back to its own size.
+    if (IsZoomed(Handle())) {
+        ShowWindow(Handle(), SW_RESTORE);
+    }
+}
+
 HWND TForm1::CreatePaintBox1(TBounds& /*bounds*/) {
     PaintBox1.Create(Handle(), ID_PAINTBOX1);
     return PaintBox1.Handle();
@@ -140,6 +170,12 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         HandleCreate();
         return 0;
+    case WM_SYSCOMMAND:
+        // Of fixed size, it never maximises, however asked (the window manager, a shortcut).
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            return 0;
+        }
+        break;
     case WM_SETFOCUS:
         SetFocus(Memo1);
         return 0;

@@ -25,6 +25,10 @@ class TForm1 : public TWindow<TForm1> {
     explicit TForm1(HINSTANCE instance);
     ~TForm1();
 
+    // Shows the window as `command` (the SW_* a program is started with) asks, with one
+    // exception: a window of fixed size is never maximised, but shown normally instead.
+    void Show(int command);
+
     TPaintBox PaintBox1;
     TImage Image1;
     HWND Memo1 = nullptr;

@@ -8,6 +8,7 @@
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
 //   probe close HOW          asks the window to close: wm-close or system-menu
+//   probe maximise           asks the window to maximise, as its system menu would, and looks
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
 
 #include "shell/win32/tests/ProbeSupport.h"
@@ -86,6 +87,9 @@ int Window() {
     const RECT& work = monitor.rcWork;
     std::printf("window=%ld,%ld,%ld,%ld\nwork_area=%ld,%ld,%ld,%ld\n", bounds.left, bounds.top,
                 bounds.right, bounds.bottom, work.left, work.top, work.right, work.bottom);
+    std::printf("state=%s\n", IsIconic(form)   ? "minimised"
+                              : IsZoomed(form) ? "maximised"
+                                               : "normal");
     std::printf("maximize_box=%d\nsizing_border=%d\nminimize_box=%d\nsystem_menu=%d\n",
                 (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0,
                 (style & WS_MINIMIZEBOX) != 0, (style & WS_SYSMENU) != 0);
@@ -376,6 +380,12 @@ int Menu() {
     return Failures > 0;
 }
 
+int Maximise() {
+    const HWND form = FindForm1();
+    SendMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    return Window();
+}
+
 int Close(const std::wstring& how) {
     const HWND form = FindForm1();
     if (how == L"wm-close") {
@@ -411,11 +421,14 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"menu") {
         return Menu();
     }
+    if (command == L"maximise") {
+        return Maximise();
+    }
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs(
-        "usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close HOW\n",
-        stderr);
+    std::fputs("usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close "
+               "HOW|maximise\n",
+               stderr);
     return 2;
 }

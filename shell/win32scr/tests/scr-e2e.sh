@@ -23,15 +23,10 @@ if [[ $case_name == two-monitors ]]; then start_xsession 2048x768; else start_xs
 at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true'
 output=$XSESSION_DIR/scr-output.log
 
-# The probe and the host are console programs: their lines end in CR LF.
+# The probe and the host are console programs: their lines end in CR LF. Where they check, they
+# show what they found and their status is the verdict.
 probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d "\r"; }
 host() { "$wine_run" "$prefix" "$host" "$@" | tr -d "\r"; }
-# Runs the probe or the host, shows what it says, and counts its verdict.
-verdict() {
-    local what=$1
-    shift
-    check "$what" "$@"
-}
 start_scr() { # start_scr ARGUMENTS...: sets pid
     "$wine_run" "$prefix" "$scr" "$@" >"$output" 2>&1 &
     pid=$!
@@ -80,13 +75,13 @@ saver)
     check "one window covers the screen, top-most and borderless, the cursor hidden" true
     check "one window covers the screen (X)" \
         bash -c 'xwininfo -root -tree | grep -q "\"Skeinwell\": (\"skeinwell.scr\" \"skeinwell.scr\")  1024x768+0+0"'
-    verdict "no desktop pixel is left, and every pixel is a faded line colour" probe pixels
+    check "no desktop pixel is left, and every pixel is a faded line colour" probe pixels
     probe post close
     ends_within 1 0 "WM_CLOSE"
     ;;
 frame-rate)
     start_saver 1
-    verdict "the frame rate holds" probe frames 12
+    check "the frame rate holds" probe frames 12
     probe post close
     ends_within 1 0 "WM_CLOSE"
     ;;
@@ -125,7 +120,7 @@ two-monitors)
     start_saver 2
     cat "$XSESSION_DIR/windows.log"
     check "two windows, each covering its monitor" true
-    verdict "no desktop pixel is left on either monitor, and they show different pictures" \
+    check "no desktop pixel is left on either monitor, and they show different pictures" \
         probe pixels
     xdotool key --clearmodifiers space
     ends_within 1 0 "a key press"
@@ -133,10 +128,10 @@ two-monitors)
         bash -c '! xwininfo -root -tree | grep -q "skeinwell.scr"'
     ;;
 preview)
-    verdict "the preview fills its parent and ends with it" host preview "$(winepath -w "$scr")"
+    check "the preview fills its parent and ends with it" host preview "$(winepath -w "$scr")"
     ;;
 preview-orphan)
-    verdict "the preview ends when its parent's process exits" \
+    check "the preview ends when its parent's process exits" \
         host preview-orphan "$(winepath -w "$scr")"
     ;;
 settings)
@@ -150,11 +145,11 @@ settings)
         ends_within 5 0 "Return"
     done
     CHECK_PREFIX="/c:HWND: "
-    verdict "the box belongs to the given window" host settings "$(winepath -w "$scr")"
+    check "the box belongs to the given window" host settings "$(winepath -w "$scr")"
     ;;
 password)
-    verdict "/a ends at once with nothing shown" host run 0 "$(winepath -w "$scr")" /a
-    verdict "/a HWND too" host run 0 "$(winepath -w "$scr")" /a 12345
+    check "/a ends at once with nothing shown" host run 0 "$(winepath -w "$scr")" /a
+    check "/a HWND too" host run 0 "$(winepath -w "$scr")" /a 12345
     ;;
 bad-arguments)
     for arguments in /x "/s extra" "/c:abc" --help; do
@@ -172,7 +167,7 @@ bad-preview)
     for arguments in /p "/p abc" "/p 0" "/p:" "/p 12345"; do
         CHECK_PREFIX="$arguments: "
         # shellcheck disable=SC2086 # the words are the arguments
-        verdict "ends with 1 at once, with no window" host run 1 "$(winepath -w "$scr")" \
+        check "ends with 1 at once, with no window" host run 1 "$(winepath -w "$scr")" \
             $arguments
     done
     ;;

@@ -31,8 +31,8 @@ packages=(
     dbus-x11 util-linux
     # what a screen reader reads the window through: the accessibility bus (AT-SPI)
     at-spi2-core
-    # checks of the desktop entry and the AppStream metadata
-    desktop-file-utils appstream
+    # checks of the desktop entries, the AppStream metadata and the screensaver's description
+    desktop-file-utils appstream libxml2-utils
     # the Debian package: its build, its checks, and man to find its manual page
     build-essential dpkg-dev debhelper lintian devscripts equivs man-db
     # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to
@@ -42,6 +42,8 @@ packages=(
     # run the core's suite and benchmark compiled to WebAssembly, and headless chromium driven by
     # selenium to test the page
     emscripten nodejs chromium chromium-driver python3-selenium
+    # the screensaver program under the real xscreensaver: the daemon alone (see below)
+    xscreensaver
 )
 
 missing=()
@@ -68,13 +70,46 @@ fi
 echo "setup: installing ${missing[*]}"
 # apt's own progress goes to a log, shown only when it fails.
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+standin=$(mktemp -d)
+trap 'rm -rf "$log" "$standin"' EXIT
 # Another apt run on the machine holds its locks for a while: wait for them, not fail.
 apt=("${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600)
-if ! { "${apt[@]}" update -q &&
-    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+failed() {
     tail -n 30 "$log" >&2
-    echo "setup: apt-get could not install ${missing[*]}" >&2
+    echo "setup: apt-get could not install $1" >&2
     exit 1
+}
+
+rest=()
+for package in "${missing[@]}"; do
+    [[ $package == xscreensaver ]] || rest+=("$package")
+done
+if [[ ${#rest[@]} -gt 0 ]]; then
+    { "${apt[@]}" update -q && "${apt[@]}" install -y -q --no-install-recommends "${rest[@]}"; } \
+        >"$log" 2>&1 || failed "${rest[*]}"
+fi
+
+# Debian's xscreensaver depends on xscreensaver-data, its own screensaver programs, which
+# this machine must not have: a stand-in package of ours (made with equivs, from the list
+# above) provides that name instead, and apt installs the daemon alone.
+if [[ ${#rest[@]} -lt ${#missing[@]} ]]; then
+    cat >"$standin/control" <<'CONTROL'
+Section: misc
+Priority: optional
+Standards-Version: 4.6.2
+Package: skeinwell-xscreensaver-daemon-only
+Version: 1.0
+Maintainer: Skeinwell developers <dev@skeinwell.org>
+Provides: xscreensaver-data
+Architecture: all
+Description: lets xscreensaver be installed without its screensaver programs
+ Skeinwell's tests run the xscreensaver daemon with Skeinwell's own screensaver
+ program only. This empty package stands in for xscreensaver-data.
+CONTROL
+    { (cd "$standin" && equivs-build control) &&
+        "${apt[@]}" install -y -q --no-install-recommends \
+            "$standin"/skeinwell-xscreensaver-daemon-only_1.0_all.deb &&
+        "${apt[@]}" install -y -q --no-install-recommends xscreensaver; } \
+        >"$log" 2>&1 || failed xscreensaver
 fi
 echo "setup: done"

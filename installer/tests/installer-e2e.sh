@@ -89,7 +89,11 @@ make_msi() {
         "$screensaver" "$2" >/dev/null
     echo "$2/Skeinwell-$1-x64.msi"
 }
+# An X server for the windows. Wine's session, started without one for msiexec /qn, cannot
+# show any: a new one starts with the first program after this.
 start_session() {
+    WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
+    WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
     start_xsession
     trap cleanup EXIT # start_xsession set its own
 }
@@ -265,8 +269,8 @@ downgrade)
     ;;
 uninstall)
     fresh_prefix
-    # Wine keeps the log of its first session's start here; nothing of ours.
-    files() { find "$prefix/drive_c" | sort; }
+    # Windows Installer's own folder for the packages it keeps stays, empty.
+    files() { find "$prefix/drive_c" | grep -vx "$prefix/drive_c/windows/Installer" | sort; }
     code=$(msi_property "$msi" ProductCode)
     files >"$work/before"
     check "before, the registry knows nothing of Skeinwell" test -z "$(registry_mentions "$code")"

@@ -9,8 +9,7 @@
 #   scripts/package-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# shellcheck source=scripts/xsession.sh
-source scripts/xsession.sh
+source scripts/test-lib.sh
 started=$SECONDS
 
 fail() {
@@ -40,10 +39,9 @@ work=$(mktemp -d)
 installed=false
 cleanup() {
     if $installed; then apt_get purge skeinwell >/dev/null 2>&1 || true; fi
-    xsession_cleanup
     rm -rf "$work"
 }
-trap cleanup EXIT
+at_exit cleanup
 
 step "a clean copy of the tree: tracked and new files, without build/ or anything ignored"
 tree=$work/skeinwell-$version
@@ -127,14 +125,14 @@ read -ra command <<<"${exec_line//%[a-zA-Z]/}"
 [[ "$(command -v "${command[0]}")" == /usr/bin/skeinwell ]] ||
     fail "Exec=$exec_line does not run /usr/bin/skeinwell"
 start_xsession
-trap cleanup EXIT # start_xsession set its own
 "${command[@]}" >"$work/run.log" 2>&1 &
 pid=$!
 wait_for_window Skeinwell >/dev/null || {
     cat "$work/run.log"
     fail "the installed program showed no window"
 }
-close_window Skeinwell "$pid" || fail "closing the installed program's window"
+close_window Skeinwell "$pid"
+((failures == 0)) || fail "closing the installed program's window"
 
 step "apt-get purge skeinwell leaves nothing behind"
 apt_get purge skeinwell >"$work/purge.log" 2>&1 || {

@@ -11,9 +11,9 @@ prefix=build/windows/wineprefix
 bash scripts/wine-run.sh "$prefix" --init
 export WINEPREFIX=$(realpath "$prefix")
 wineserver -k 2>/dev/null || true
-source scripts/xsession.sh
+source scripts/test-lib.sh
 start_xsession 800x600
-trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
+at_exit 'wineserver -k 2>/dev/null || true'
 bash scripts/wine-run.sh "$prefix" build/windows/shell/win32/skeinwell.exe &
 pid=$!
 window=$(wait_for_window Skeinwell 60)

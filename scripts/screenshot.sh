@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot.png}
-source scripts/xsession.sh
+source scripts/test-lib.sh
 start_xsession 800x600
 build/release/shell/qt/skeinwell &
 pid=$!

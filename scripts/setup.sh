@@ -8,6 +8,8 @@ packages=(
     # build
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+    # the X11 screensaver program: plain xcb with its shared-memory extension
+    libxcb-shm0-dev
     # the window's text face, with metrics close to the classic dialog font
     fonts-liberation fonts-dejavu-core
     # tests and benchmarks
@@ -22,6 +24,8 @@ packages=(
     qt6-wayland weston libweston-10-dev
     # tests of the real window: an X server, window managers, and tools to look at both
     xvfb xauth openbox icewm fluxbox x11-utils xdotool wmctrl imagemagick
+    # the helper that splits a test's screen into RandR monitors (XRRSetMonitor)
+    libxrandr-dev
     # start-up without a session bus, where dbus-launch would start one (dbus-x11), and with
     # threads limited for another user (setpriv, util-linux)
     dbus-x11 util-linux

@@ -59,22 +59,38 @@ sanitizers() {
 }
 soaks() { ctest --preset release --label-regex soak; }
 fuzzers() { bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"; }
+aarch64() { bash scripts/cross-test.sh aarch64; }
+riscv64() { bash scripts/cross-test.sh riscv64; }
+windows() { bash scripts/windows-test.sh; }
+package() { bash scripts/package-test.sh; }
 
-stages=(suite soaks sanitizers fuzzers aarch64 riscv64 windows package)
+# The lanes run side by side, each its stages in turn; the stages are every lane's. A lane goes
+# on past a failed stage (the summary below counts it), except to a stage that needs it.
+lanes=(
+    "suite soaks"
+    "sanitizers fuzzers"
+    "aarch64 riscv64 windows package"
+)
+declare -A needs=([soaks]=suite) # the soaks run on the suite's build
+read -ra stages <<<"${lanes[*]}"
+
+lane() {
+    local name need
+    for name in "$@"; do
+        need=${needs[$name]:-}
+        if [[ -n "$need" && "$(cat "$logs/$need.status" 2>/dev/null)" != 0 ]]; then
+            echo "==== $name: not run, since $need failed"
+            continue
+        fi
+        stage "$name" "$name" || true
+    done
+}
+
 rm -f "$logs"/*.status
-# A lane goes on past a failed stage (the summary below counts it), except that the soaks need
-# the suite's build.
-(stage suite suite && stage soaks soaks) &
-(
-    stage sanitizers sanitizers || true
-    stage fuzzers fuzzers || true
-) &
-(
-    stage aarch64 bash scripts/cross-test.sh aarch64 || true
-    stage riscv64 bash scripts/cross-test.sh riscv64 || true
-    stage windows bash scripts/windows-test.sh || true
-    stage package bash scripts/package-test.sh || true
-) &
+for names in "${lanes[@]}"; do
+    # shellcheck disable=SC2086 # a lane is its stages' names
+    lane $names &
+done
 wait || true
 
 passed=0 failed=0

@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: MIT
+// TPaintBox: the drawing area, which shows each frame as it comes and again when uncovered.
 #include "shell/win32/PaintBox.h"
-
-#include "shell/win32/WindowObject.h"
 
 #include <cstring>
 #include <stdexcept>
 
 namespace {
-
-constexpr wchar_t ClassName[] = L"TPaintBox";
 
 // Bytes in a row of a 24-bit DIB: 3 a pixel, rounded up to a multiple of 4.
 std::size_t DibStride(std::int32_t width) {
@@ -18,33 +15,13 @@ std::size_t DibStride(std::int32_t width) {
 } // namespace
 
 void TPaintBox::Create(HWND parent, int id) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    if (!GetClassInfoExW(instance, ClassName, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        // Its own device context, so that presenting a frame needs no GetDC.
-        windowClass.style = CS_OWNDC;
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = ClassName;
-        if (!RegisterClassExW(&windowClass)) {
-            throw std::runtime_error("cannot register the drawing area's window class");
-        }
-    }
-    Window = CreateWindowExW(0, ClassName, L"PaintBox1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
-                             0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             instance, this);
-    if (Window == nullptr) {
-        throw std::runtime_error("cannot create the drawing area");
-    }
-    Dc = GetDC(Window);
+    CreateHandle(0, L"PaintBox1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{}, parent, id);
+    Dc = GetDC(Handle());
 }
 
 SIZE TPaintBox::DeviceSize() const {
     RECT client;
-    GetClientRect(Window, &client);
+    GetClientRect(Handle(), &client);
     return {client.right, client.bottom};
 }
 
@@ -86,32 +63,27 @@ void TPaintBox::ShowLastFrame() const {
 
 void TPaintBox::Paint() {
     PAINTSTRUCT paint;
-    BeginPaint(Window, &paint);
+    BeginPaint(Handle(), &paint);
     if (HasFrame) {
         ShowLastFrame();
     }
-    EndPaint(Window, &paint);
+    EndPaint(Handle(), &paint);
 }
 
-LRESULT CALLBACK TPaintBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<TPaintBox>(window, message, lParam);
-    if (self != nullptr) {
-        switch (message) {
-        case WM_ERASEBKGND:
-            // Once there is a frame it covers the whole area: nothing beneath needs painting.
-            if (self->HasFrame) {
-                return 1;
-            }
-            break;
-        case WM_PAINT:
-            self->Paint();
-            return 0;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            self->Window = nullptr;
-            self->Dc = nullptr;
-            break;
+LRESULT TPaintBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        // Once there is a frame it covers the whole area: nothing beneath needs painting.
+        if (HasFrame) {
+            return 1;
         }
+        break;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_NCDESTROY:
+        Dc = nullptr;
+        break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(Handle(), message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 // Skeinwell's entry: the main window and the message loop, which waits on Timer1 next to the
 // window's messages.
 
+#include "shell/win32/ErrorBox.h"
 #include "shell/win32/Unit1.h"
 
 #include <commctrl.h>

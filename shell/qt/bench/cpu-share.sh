@@ -72,7 +72,7 @@ for platform in $platforms; do
     case "$platform" in
         x11)
             (
-                source "$here/../../../scripts/xsession.sh"
+                source "$here/../../../scripts/test-lib.sh"
                 start_xsession
                 run x11
             )

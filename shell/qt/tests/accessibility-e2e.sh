@@ -5,19 +5,19 @@
 #   accessibility-e2e.sh PATH_TO_SKEINWELL
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/../../../scripts/xsession.sh"
+source "$(dirname "$0")/../../../scripts/test-lib.sh"
 start_xsession
 # A session bus of this test's own, as a desktop session has one; the accessibility bus is
 # started on it on demand, and enabled as a screen reader enables it.
 eval "$(dbus-launch --sh-syntax)"
-trap 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null; xsession_cleanup' EXIT
+at_exit 'kill "$DBUS_SESSION_BUS_PID" 2>/dev/null'
 dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled \
     variant:boolean:true >/dev/null
 a11y=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
     org.a11y.Bus.GetAddress | tr -d ' ')
 
-"$program" >"$XSESSION_DIR/out.log" 2>&1 &
+"$program" >"$XSESSION_DIR/program-output.log" 2>&1 &
 pid=$!
 wait_for_window Skeinwell >/dev/null
 
@@ -45,17 +45,10 @@ for ((try = 0; try < 50; try++)); do
     done
 done
 
-failures=0
+echo "$texts" >"$XSESSION_DIR/texts-read.txt"
 for line in "This is one of the oldest and simplest effects using the velocity algorithm:" \
     "Windows, X-Windows and BeOS each have their own version of this for their screensavers."; do
-    if grep -qF -- "$line" <<<"$texts"; then
-        echo "ok: a screen reader reads \"$line\""
-    else
-        echo "FAILED: no text object reads \"$line\""
-        failures=$((failures + 1))
-    fi
+    check "a screen reader reads \"$line\"" grep -qF -- "$line" "$XSESSION_DIR/texts-read.txt"
 done
-close_window Skeinwell "$pid" || failures=$((failures + 1))
-((failures == 0)) || { echo "--- texts read"; echo "$texts"; cat "$XSESSION_DIR/out.log"; }
-echo "$failures failed"
-exit $((failures > 0))
+close_window Skeinwell "$pid"
+finish "$XSESSION_DIR/texts-read.txt" "$XSESSION_DIR/program-output.log"

@@ -8,49 +8,30 @@
 #   startup-e2e.sh PATH_TO_SKEINWELL [sanitized]
 # With "sanitized" the cases that limit memory are skipped: the sanitizers need more.
 set -uo pipefail
-source "$(dirname "$0")/../../../scripts/processes.sh"
+source "$(dirname "$0")/../../../scripts/test-lib.sh"
 program=$1 sanitized=${2:-}
 scratch=$(mktemp -d)
-servers=()
-cleanup() {
-    ((${#servers[@]})) && kill "${servers[@]}" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-failures=0 cases=0
+at_exit 'rm -rf "$scratch"'
+cases=0
 
-# start_xvfb NAME XVFB_ARGUMENTS...: an X server on a free display, its name in $NAME.
-start_xvfb() {
-    local name=$1 tries=0
-    shift
-    # -noreset: a server whose last client leaves would otherwise refuse the next one while it
-    # resets, as no desktop's server does.
-    Xvfb -displayfd 3 -nolisten tcp -noreset "$@" 3>"$scratch/$name.display" >"$scratch/$name.log" 2>&1 &
-    servers+=($!)
-    until [[ -s "$scratch/$name.display" ]]; do
-        ((++tries > 100)) && { echo "Xvfb $* did not start" >&2; cat "$scratch/$name.log" >&2; exit 1; }
-        sleep 0.1
-    done
-    printf -v "$name" ':%s' "$(head -n1 "$scratch/$name.display")"
-}
-start_xvfb x -screen 0 1024x768x24
-start_xvfb x8 -screen 0 1024x768x8
-start_xvfb x16 -screen 0 1024x768x16
+# Without errexit here (the cases' statuses are the point), what the cases need stops the
+# script itself when it cannot be had.
+start_xvfb x -screen 0 1024x768x24 || exit 1
+start_xvfb x8 -screen 0 1024x768x8 || exit 1
+start_xvfb x16 -screen 0 1024x768x16 || exit 1
 # A server that wants a cookie, a file that holds it and one that holds another.
 touch "$scratch/right.auth" "$scratch/wrong.auth"
 xauth -q -f "$scratch/right.auth" add :0 . "$(mcookie)"
-xauth -q -f "$scratch/wrong.auth" add :0 . "$(mcookie)"
-start_xvfb xauth -auth "$scratch/right.auth" -screen 0 640x480x24
-for file in right wrong; do
-    xauth -q -f "$scratch/$file.auth" add "$xauth" . "$(xauth -f "$scratch/$file.auth" list :0 | awk '{print $3}')"
-done
+start_xvfb xauth -auth "$scratch/right.auth" -screen 0 640x480x24 || exit 1
+xauth -q -f "$scratch/wrong.auth" add "$xauth" . "$(mcookie)"
 mkdir -m 700 "$scratch/runtime" "$scratch/home"
 command -v dbus-launch >/dev/null || echo "note: dbus-launch is not installed, so nothing could autolaunch a bus"
 
-# Threads are limited per user and root is exempt, so as root the program runs as nobody.
+# Threads are limited per user, counting every process the user has, and root is exempt: as
+# root the case runs under a user id of its own, which nothing else on the machine has.
 if [[ $(id -u) -eq 0 ]]; then
-    as_limited_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+    free_uid limited_uid || exit 1
+    as_limited_user=(setpriv --reuid="$limited_uid" --regid="$limited_uid" --clear-groups)
     few_threads=2
 else
     as_limited_user=()
@@ -63,16 +44,15 @@ fi
 row() {
     local limits=$1 expected=$2
     shift 2
-    local mark="$$-$cases" description="$limits $*${ARGUMENTS:+ with arguments $ARGUMENTS}"
+    local mark="$$-$((++cases))" description="$limits $*${ARGUMENTS:+ with arguments $ARGUMENTS}"
     local user=()
     [[ $limits == threads ]] && user=("${as_limited_user[@]}")
-    cases=$((cases + 1))
     if [[ $limits == memory=* && $sanitized == sanitized ]]; then
-        echo "skipped (sanitizers): $description"
+        skip "$description" sanitizers
         return
     fi
     if [[ $limits == threads ]] && ! "${user[@]}" test -x "$program"; then
-        echo "skipped (nobody cannot run $program): $description"
+        skip "$description" "another user cannot run $program"
         return
     fi
     (
@@ -113,9 +93,9 @@ row() {
         cut -d/ -f3)
     ((${#left[@]})) && ok=0
     if ((ok)); then
-        echo "ok: $description -> ${status}: $first"
+        check "$description -> ${status}: $first" true
     else
-        echo "FAILED: $description -> status $status, $lines lines on stderr (want $expected):"
+        check "$description -> status $status, $lines lines on stderr (want $expected):" false
         head -n5 "$scratch/err" | sed 's/^/    /'
         [[ -s "$scratch/out" ]] && echo "    and it printed on stdout"
         if ((${#left[@]})); then
@@ -123,7 +103,6 @@ row() {
             ps -o pid=,args= -p "${left[*]}" | sed 's/^/      /'
             kill "${left[@]}" 2>/dev/null
         fi
-        failures=$((failures + 1))
     fi
 }
 
@@ -172,27 +151,20 @@ row memory=80000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
 row memory=90000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
 
 # The display going away while the program runs ends it with one line and status 1 as well.
-start_xvfb dying -screen 0 1024x768x24
+start_xvfb dying -screen 0 1024x768x24 || exit 1
 DISPLAY="$dying" XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" &
 pid=$!
 sleep 1.5
-kill "${servers[-1]}"
+kill "$XVFB_PID"
 status=0
 wait_for_exit "$pid" 5 || status=$?
+first=$(head -n1 "$scratch/err")
 if ((status == 124)); then
-    echo "FAILED: the program still ran 5 s after its X server ended"
-    failures=$((failures + 1))
+    check "the program ends when its X server ends (it still ran 5 s later)" false
 else
-    first=$(head -n1 "$scratch/err")
-    if [[ $status -eq 1 && $(wc -l <"$scratch/err") -eq 1 &&
-        $first == "skeinwell: cannot go on: the connection to the X server at DISPLAY=$dying broke" ]]; then
-        echo "ok: the X server ending -> 1: $first"
-    else
-        echo "FAILED: the X server ending -> status $status: $(head -n3 "$scratch/err")"
-        failures=$((failures + 1))
-    fi
+    check "the X server ending -> ${status}: $first" \
+        test "$status $(wc -l <"$scratch/err") $first" = \
+        "1 1 skeinwell: cannot go on: the connection to the X server at DISPLAY=$dying broke"
 fi
-cases=$((cases + 1))
 
-echo "$cases cases, $failures failed"
-exit $((failures > 0))
+finish

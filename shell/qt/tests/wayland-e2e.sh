@@ -14,9 +14,6 @@ program=$1
 probe_module=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/weston-session.sh"
-
-source "$here/../../../scripts/checks.sh"
-value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
 # colours_of PICTURE GEOMETRY: the distinct colours in that part of the picture, one a line.
 colours_of() { convert "$1" -crop "$2" +repage -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}'; }
 # differing PICTURE GEOMETRY PICTURE GEOMETRY: how many pixels differ between the two parts.
@@ -28,9 +25,9 @@ differing() {
     echo "${count%% *}"
 }
 
-# wait_for_window PID KEY VALUE: waits up to 5 s until what the compositor knows of PID's window
+# wait_for_state PID KEY VALUE: waits up to 5 s until what the compositor knows of PID's window
 # says KEY=VALUE, and sets window; fails when it never does or the process has ended.
-wait_for_window() {
+wait_for_state() {
     for ((k = 0; k < 50; k++)); do
         kill -0 "$1" 2>/dev/null || return 1
         window=$(describe "$1") || return 1
@@ -96,7 +93,7 @@ lower() { echo "602x117+${1%+*}+$((${1#*+} + 305))"; } # the logo and the text
 for state in maximize fullscreen; do
     flag=${state/maximize/maximized}
     probe "$state" "$pid"
-    if ! wait_for_window "$pid" "$flag" 1; then
+    if ! wait_for_state "$pid" "$flag" 1; then
         check "the window takes the $flag state (running: $(kill -0 "$pid" 2>/dev/null && echo yes || echo no))" false
         break
     fi
@@ -119,7 +116,7 @@ for state in maximize fullscreen; do
         colours_of "$WESTON_DIR/$flag-two.png" "602x$((height - 422))+$x+$((y + 422))") | sort -u)
     check "$flag, the rest of the client area is the face colour $face" test "$around" = "$face"
     probe restore "$pid"
-    check "the window leaves the $flag state" wait_for_window "$pid" "$flag" 0
+    check "the window leaves the $flag state" wait_for_state "$pid" "$flag" 0
     check "after $flag, it is 602 x 422 again" test "$(value content "$window" | cut -d+ -f1)" = 602x422
 done
 
@@ -156,9 +153,4 @@ check "losing the compositor ends the process with status 1 (it ended with $stat
 check "losing the compositor prints exactly one line" test "$(wc -l <"$errors")" -eq 1
 check "that line is the program's own" grep -q '^skeinwell: ' "$errors"
 
-if ((failures)); then
-    echo "--- weston log"
-    cat "$WESTON_DIR/weston.log"
-fi
-echo "$failures failed"
-exit $((failures > 0))
+finish "$WESTON_DIR/weston.log"

@@ -8,10 +8,10 @@
 #   wait_for_toplevel PID [SECONDS]  waits until PID shows a titled window, and describes it
 #   probe COMMAND PID             sends the probe a command (close)
 #   screenshot PATH               saves the whole output as a PNG
-#   wait_for_exit PID SECONDS     (from scripts/processes.sh)
 #   stop_weston [SIGNAL]          stops the compositor (with SIGTERM unless told)
+# It sources scripts/test-lib.sh, whose functions the sourcing script has too.
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/processes.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/test-lib.sh"
 
 weston_cleanup() {
     [[ -n "${WESTON_PID:-}" ]] && kill "$WESTON_PID" 2>/dev/null
@@ -23,7 +23,7 @@ weston_cleanup() {
 start_weston() {
     local module=${1:-}
     WESTON_DIR=$(mktemp -d)
-    trap weston_cleanup EXIT
+    at_exit weston_cleanup
     export XDG_RUNTIME_DIR="$WESTON_DIR/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     export WAYLAND_DISPLAY="skeinwell-$$"

@@ -5,12 +5,10 @@
 #   window-e2e.sh PATH_TO_SKEINWELL
 set -euo pipefail
 program=$1
-source "$(dirname "$0")/../../../scripts/xsession.sh"
+source "$(dirname "$0")/../../../scripts/test-lib.sh"
 start_xsession
 
-source "$(dirname "$0")/../../../scripts/checks.sh"
-
-"$program" >"$XSESSION_DIR/out.log" 2>&1 &
+"$program" >"$XSESSION_DIR/program-output.log" 2>&1 &
 pid=$!
 window=$(wait_for_window Skeinwell)
 
@@ -42,10 +40,5 @@ check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
 check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
 check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
 
-close_window Skeinwell "$pid" || failures=$((failures + 1))
-if ((failures)); then
-    echo "--- program output"
-    cat "$XSESSION_DIR/out.log"
-fi
-echo "$failures failed"
-exit $((failures > 0))
+close_window Skeinwell "$pid"
+finish "$XSESSION_DIR/program-output.log"

@@ -10,23 +10,21 @@ program=$1
 seconds=${SOAK_SECONDS:-330}
 settle=30
 ((seconds > settle)) || { echo "SOAK_SECONDS must be more than ${settle}" >&2; exit 2; }
-source "$(dirname "$0")/../../../scripts/xsession.sh"
+source "$(dirname "$0")/../../../scripts/test-lib.sh"
 start_xsession
 
-"$program" >"$XSESSION_DIR/out.log" 2>&1 &
+"$program" >"$XSESSION_DIR/program-output.log" 2>&1 &
 pid=$!
 window=$(wait_for_window Skeinwell)
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
 
-failures=0
 baseline="" peak=0 previous="" stalls=0 shots=0
 start=$SECONDS
 while ((SECONDS - start < seconds)); do
     sleep 1
     if ! kill -0 "$pid" 2>/dev/null; then
-        echo "FAILED: the program ended by itself after $((SECONDS - start))s"
-        cat "$XSESSION_DIR/out.log"
-        exit 1
+        check "the program runs on (it ended by itself after $((SECONDS - start))s)" false
+        finish "$XSESSION_DIR/program-output.log"
     fi
     now=$(rss)
     if ((SECONDS - start >= settle)); then
@@ -37,19 +35,16 @@ while ((SECONDS - start < seconds)); do
     shots=$((shots + 1))
     if [[ "$shot" == "$previous" ]]; then
         stalls=$((stalls + 1))
-        echo "FAILED: the picture did not change between seconds $((SECONDS - start - 1)) and $((SECONDS - start))"
+        echo "the picture did not change between seconds $((SECONDS - start - 1)) and $((SECONDS - start))"
     fi
     previous=$shot
 done
 
 growth=$((peak - baseline))
 echo "ran ${seconds}s: resident memory ${baseline} KiB at ${settle}s, peak ${peak} KiB after, growth ${growth} KiB; ${shots} pictures, ${stalls} unchanged"
-if ((growth > 1024)); then
-    echo "FAILED: resident memory grew by ${growth} KiB after the first ${settle}s"
-    failures=$((failures + 1))
-fi
-((stalls == 0)) || failures=$((failures + 1))
+check "resident memory grows by at most 1024 KiB after the first ${settle}s (${growth} KiB)" \
+    test "$growth" -le 1024
+check "the picture changed every second ($stalls times it did not)" test "$stalls" -eq 0
 
-close_window Skeinwell "$pid" || failures=$((failures + 1))
-echo "$failures failed"
-exit $((failures > 0))
+close_window Skeinwell "$pid"
+finish "$XSESSION_DIR/program-output.log"

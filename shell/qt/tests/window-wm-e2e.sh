@@ -6,13 +6,11 @@
 #   window-wm-e2e.sh PATH_TO_SKEINWELL openbox|icewm|fluxbox
 set -euo pipefail
 program=$1 wm=$2
-source "$(dirname "$0")/../../../scripts/xsession.sh"
-
+source "$(dirname "$0")/../../../scripts/test-lib.sh"
 CHECK_PREFIX="$wm: "
-source "$(dirname "$0")/../../../scripts/checks.sh"
 
 # The frame's place and size from the client's and the frame extents: x y width height.
-frame_of() {
+frame_geometry() {
     local window=$1 left right top bottom
     read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS |
         sed -n 's/.*= *\([0-9]*\), *\([0-9]*\), *\([0-9]*\), *\([0-9]*\).*/\1 \2 \3 \4/p')
@@ -32,16 +30,16 @@ work_area() {
 # run_case SCREEN EXPECTED_CLIENT_SIZE PLACE [VARIABLE=VALUE...]
 #   PLACE is "designed" (the frame at 139, 130) or "inside" (the frame wholly in the work area,
 #   at its top-left where larger)
-run_case() (
+run_case() {
     local screen=$1 size=$2 place=$3
     shift 3
     start_xsession "$screen" "$wm"
-    env "$@" "$program" >"$XSESSION_DIR/out.log" 2>&1 &
+    env "$@" "$program" >"$XSESSION_DIR/program-output.log" 2>&1 &
     local pid=$! window
     window=$(wait_for_window Skeinwell)
     sleep 0.5 # the window manager has framed it and the program has placed it
     local x y w h ax ay aw ah
-    read -r x y w h < <(frame_of "$window")
+    read -r x y w h < <(frame_geometry "$window")
     read -r ax ay aw ah < <(work_area)
     echo "$wm on $screen $*: frame ${w}x${h} at $x,$y; work area ${aw}x${ah} at $ax,$ay"
     check "$screen $*: the client area is $size (it is $(client_size "$window"))" \
@@ -71,21 +69,21 @@ run_case() (
         sleep 0.5
         check "full screen leaves it $size" test "$(client_size "$window")" = "$size"
         # A user's drag on the frame's bottom-right corner.
-        read -r x y w h < <(frame_of "$window")
+        read -r x y w h < <(frame_geometry "$window")
         xdotool mousemove $((x + w - 1)) $((y + h - 1)) mousedown 1 \
             mousemove $((x + w + 60)) $((y + h + 60)) sleep 0.2 \
             mousemove $((x + w + 120)) $((y + h + 120)) sleep 0.2 mouseup 1
         sleep 0.5
         check "dragging the corner leaves it $size" test "$(client_size "$window")" = "$size"
     fi
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
-    ((failures == 0)) || cat "$XSESSION_DIR/out.log"
-    exit $((failures > 0))
-)
+    close_window Skeinwell "$pid"
+    cp "$XSESSION_DIR/program-output.log" "$outputs/$screen $*.log"
+    stop_xsession
+}
 
-status=0
-run_case 1024x768 602x422 designed || status=1
-run_case 320x240 602x422 inside || status=1
-run_case 1024x768 903x633 inside QT_SCALE_FACTOR=1.5 || status=1
-((status == 0)) && echo "all passed" || echo "some failed"
-exit $status
+outputs=$(mktemp -d)
+at_exit 'rm -rf "$outputs"'
+run_case 1024x768 602x422 designed
+run_case 320x240 602x422 inside
+run_case 1024x768 903x633 inside QT_SCALE_FACTOR=1.5
+finish "$outputs"/*.log

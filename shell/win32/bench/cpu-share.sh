@@ -17,9 +17,9 @@ prefix=$windows_build/wineprefix
 bash "$root/scripts/wine-run.sh" "$prefix" --init
 export WINEPREFIX=$prefix
 wineserver -k 2>/dev/null || true
-source "$root/scripts/xsession.sh"
+source "$root/scripts/test-lib.sh"
 start_xsession
-trap 'wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
+at_exit 'wineserver -k 2>/dev/null || true'
 
 ticks_per_second=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }

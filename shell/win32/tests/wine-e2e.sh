@@ -9,7 +9,7 @@ set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../../scripts/wine-run.sh
-source "$here/../../../scripts/xsession.sh"
+source "$here/../../../scripts/test-lib.sh"
 
 "$wine_run" "$prefix" --init
 export WINEPREFIX=$(realpath -m "$prefix")
@@ -18,22 +18,11 @@ wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 # A screen too small for the window at its place, for the case that moves it.
 if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
-trap 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; xsession_cleanup' EXIT
+at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true'
 
-source "$(dirname "$0")/../../../scripts/checks.sh"
-# The probe is a console program: its lines end in CR LF.
+# The probe is a console program: its lines end in CR LF. Where it checks, it shows what it
+# found and its status is the verdict.
 probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d "\r"; }
-# Runs the probe, shows what it says, and counts its verdict.
-probe_checks() {
-    local what=$1
-    shift
-    if probe "$@"; then
-        echo "ok: $what"
-    else
-        echo "FAILED: $what"
-        failures=$((failures + 1))
-    fi
-}
 # The screen's DPI, as a Windows user sets it. Every case sets it, so that none inherits
 # another's, even from a run that was killed.
 set_dpi() {
@@ -41,24 +30,13 @@ set_dpi() {
         /d "$1" /f >/dev/null 2>&1
 }
 start_program() { # start_program [ARGUMENTS...]: sets pid and window
-    "$wine_run" "$prefix" "$program" "$@" >"$XSESSION_DIR/out.log" 2>&1 &
+    "$wine_run" "$prefix" "$program" "$@" >"$XSESSION_DIR/program-output.log" 2>&1 &
     pid=$!
-    window=$(wait_for_window Skeinwell 60) || {
-        echo "--- program output"
-        cat "$XSESSION_DIR/out.log"
-        exit 1
-    }
-}
-finish() {
-    if ((failures)); then
-        echo "--- program output"
-        cat "$XSESSION_DIR/out.log"
+    if ! window=$(wait_for_window Skeinwell 60); then
+        check "the window appears within 60 s" false
+        finish "$XSESSION_DIR/program-output.log"
     fi
-    echo "$failures failed"
-    exit $((failures > 0))
 }
-# What the probe reports for NAME.
-value() { grep -m1 "^$1=" <<<"$2" | cut -d= -f2-; }
 
 # The layout at `dpi`: the window from the X side, the children and the memo from the Windows
 # side. Sizes are the design's 96-dpi pixels scaled and rounded as MulDiv does.
@@ -144,8 +122,8 @@ window)
     start_program
     check_layout 96
     sleep 3
-    probe_checks "the drawing area and the logo show what they should" pixels
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    check "the drawing area and the logo show what they should" probe pixels
+    close_window Skeinwell "$pid"
     ;;
 small-screen)
     # At 139, 130 the window would reach past the right and bottom edges of the work area.
@@ -155,27 +133,27 @@ small-screen)
     check_place "$report" 139 130
     check "it was moved" bash -c '! grep -qx "window=139,130,.*" <<<"$1"' _ "$report"
     check "it keeps its client size" test "$(value client "$report")" = 602x422
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    close_window Skeinwell "$pid"
     ;;
 frame-rate)
     start_program
-    probe_checks "the frame rate holds" frames 12
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    check "the frame rate holds" probe frames 12
+    close_window Skeinwell "$pid"
     ;;
 uncover)
     start_program
-    probe_checks "uncovered, the last frame is shown at once" uncover
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    check "uncovered, the last frame is shown at once" probe uncover
+    close_window Skeinwell "$pid"
     ;;
 minimise)
     start_program
-    probe_checks "minimised for 5 s and restored, it still animates" minimise 5
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    check "minimised for 5 s and restored, it still animates" probe minimise 5
+    close_window Skeinwell "$pid"
     ;;
 system-menu)
     start_program
-    probe_checks "with the system menu open, it still animates" menu
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    check "with the system menu open, it still animates" probe menu
+    close_window Skeinwell "$pid"
     ;;
 close)
     # Every way a user closes it ends the process with status 0, and arguments change nothing.
@@ -194,12 +172,8 @@ close)
         esac
         status=0
         wait_for_exit "$pid" 10 || status=$?
-        if ((status == 124)); then
-            echo "FAILED: $how: the process still ran 10 s later"
-            failures=$((failures + 1))
-            continue
-        fi
-        check "$how ends the process with status 0 (got $status)" test "$status" = 0
+        check "$how ends the process with status 0 ($( ((status == 124)) &&
+            echo "it still ran 10 s later" || echo "it ended with $status"))" test "$status" = 0
     done
     ;;
 high-dpi)
@@ -207,12 +181,12 @@ high-dpi)
     start_program
     check_layout 144
     sleep 3
-    probe_checks "the drawing area is filled by frames in device pixels" pixels
-    close_window Skeinwell "$pid" || failures=$((failures + 1))
+    check "the drawing area is filled by frames in device pixels" probe pixels
+    close_window Skeinwell "$pid"
     ;;
 *)
     echo "unknown case $case_name" >&2
     exit 2
     ;;
 esac
-finish
+finish "$XSESSION_DIR/program-output.log"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The Windows program end to end: sets up what is missing, cross-builds the `windows` preset
-# with MinGW-w64, makes its Wine prefix once, and runs its tests under Wine: the core's suite
-# and skeinwell.exe itself in Xvfb (label wine). Exits non-zero when anything fails.
+# The Windows programs end to end: sets up what is missing, cross-builds the `windows` preset
+# with MinGW-w64, makes its Wine prefix once, and runs its tests under Wine: the core's suite,
+# and skeinwell.exe and the screensaver skeinwell.scr themselves in Xvfb (label wine). Exits
+# non-zero when anything fails.
 #   scripts/windows-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,9 +11,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset windows
 cmake --build --preset windows
-echo "skeinwell.exe: $(stat -c %s build/windows/shell/win32/skeinwell.exe) bytes; it imports" \
-    $(x86_64-w64-mingw32-objdump -p build/windows/shell/win32/skeinwell.exe |
-        awk '/DLL Name:/ {print $3}')
+for program in build/windows/shell/win32/skeinwell.exe \
+    build/windows/shell/win32scr/skeinwell.scr; do
+    echo "${program##*/}: $(stat -c %s "$program") bytes; it imports" \
+        $(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ {print $3}')
+done
 # wineboot is slow: once here, not in the tests.
 bash scripts/wine-run.sh build/windows/wineprefix --init
 status=0

@@ -2,7 +2,7 @@
 // TPreviewWindow: the screensaver's preview, a child window in another program's window.
 #pragma once
 
-#include "shell/win32scr/FrameView.h"
+#include "shell/win32scr/FrameWindow.h"
 
 #include <windows.h>
 

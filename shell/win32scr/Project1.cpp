@@ -4,6 +4,7 @@
 
 #include "animation/Fade.h"
 #include "shell/win32/ErrorBox.h"
+#include "shell/win32/MessageLoop.h"
 #include "shell/win32/Timer.h"
 #include "shell/win32scr/Arguments.h"
 #include "shell/win32scr/Monitors.h"
@@ -14,35 +15,11 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 #include <windows.h>
 
 namespace {
-
-// Runs until WM_QUIT and returns its exit code; `timer`'s ticks come between the messages.
-// Sleeps whenever there is neither a message nor a due tick.
-int RunMessageLoop(TTimer& timer) {
-    for (;;) {
-        const HANDLE handle = timer.Handle();
-        const DWORD woken =
-            MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        if (woken == WAIT_OBJECT_0) {
-            timer.Poll();
-        } else if (woken == WAIT_FAILED) {
-            throw std::runtime_error("waiting for the next frame failed");
-        }
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            if (message.message == WM_QUIT) {
-                return static_cast<int>(message.wParam);
-            }
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
-}
 
 // The screensaver: a window on each monitor, one timer for all of them. Ends with the first of
 // them; the others go with it.

@@ -2,8 +2,8 @@
 // TSaverWindow: the screensaver on one monitor, a top-most borderless window that covers it.
 #pragma once
 
-#include "shell/win32/Resource.h"
-#include "shell/win32scr/FrameView.h"
+#include "shell/win32/ProgramResources.h"
+#include "shell/win32scr/FrameWindow.h"
 
 #include <cstdint>
 #include <windows.h>
@@ -27,7 +27,7 @@ class TSaverWindow : public TFrameWindow<TSaverWindow> {
     friend TWindow<TSaverWindow>;
     // It paints all of itself; its own device context, so that a frame needs no GetDC.
     static constexpr TWindowClass WindowClass{L"TSaverWindow", "the screensaver's window", CS_OWNDC,
-                                              -1, IDI_FORM1};
+                                              -1, IDI_SKEINWELL};
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // An error after creation ends the run with 1; a message box would be hidden under the
     // top-most windows and wait for a user who cannot see it.

@@ -7,6 +7,9 @@
 //   saver_host settings SCR         /c:HWND with our window: the box it shows is ours
 //   saver_host run STATUS SCR ARGS  SCR with ARGS ends with STATUS within 5 s and shows no
 //                                   window meanwhile
+//   saver_host startup N PROGRAM ARGS
+//                                   starts PROGRAM with ARGS N times, and says how long each
+//                                   took to show a window, and the median; closes it each time
 //   saver_host parent               (for preview-orphan) makes a window, says its number on
 //                                   standard output, and exits 2 s later
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 namespace {
@@ -202,18 +206,20 @@ int Settings(const std::wstring& scr) {
     return Failures > 0;
 }
 
-// Whether the process has a visible top-level window.
-bool HasWindow(DWORD process) {
+// The visible top-level windows of a process.
+std::vector<HWND> WindowsOf(DWORD process) {
     struct TSearch {
         DWORD Process;
-        bool Found;
-    } search{process, false};
+        std::vector<HWND> Found;
+    } search{process, {}};
     EnumWindows(
         [](HWND window, LPARAM found) -> BOOL {
             auto* s = reinterpret_cast<TSearch*>(found);
             DWORD owner = 0;
             GetWindowThreadProcessId(window, &owner);
-            s->Found |= owner == s->Process && IsWindowVisible(window);
+            if (owner == s->Process && IsWindowVisible(window)) {
+                s->Found.push_back(window);
+            }
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
@@ -226,7 +232,7 @@ int Run(DWORD expected, const std::wstring& scr, const std::wstring& arguments) 
     bool window = false;
     DWORD status = STILL_ACTIVE;
     while (WaitForSingleObject(child.Process, 5) == WAIT_TIMEOUT && TClock::now() - start < 5s) {
-        window |= HasWindow(child.Id);
+        window |= !WindowsOf(child.Id).empty();
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now() - start);
     GetExitCodeProcess(child.Process, &status);
@@ -235,6 +241,41 @@ int Run(DWORD expected, const std::wstring& scr, const std::wstring& arguments) 
     Check(status == expected, ("ends with status " + std::to_string(expected)).c_str());
     Check(!window, "and shows no window");
     return Failures > 0;
+}
+
+int Startup(int runs, const std::wstring& program, const std::wstring& arguments) {
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        const auto start = TClock::now();
+        const TChild child = Start(Quoted(program) + L" " + arguments);
+        std::vector<HWND> windows;
+        while ((windows = WindowsOf(child.Id)).empty() && TClock::now() - start < 30s) {
+            std::this_thread::sleep_for(1ms);
+        }
+        const double ms = std::chrono::duration<double, std::milli>(TClock::now() - start).count();
+        std::printf("run=%d ms=%.1f\n", run + 1, ms);
+        times.push_back(ms);
+        for (const HWND window : windows) {
+            PostMessageW(window, WM_CLOSE, 0, 0);
+        }
+        DWORD status = 0;
+        if (WaitForEnd(child, 10s, status) < 0) {
+            TerminateProcess(child.Process, 1);
+        }
+        CloseHandle(child.Process);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("median_ms=%.1f\n", times[times.size() / 2]);
+    return 0;
+}
+
+// The arguments from `first` on, as one command line.
+std::wstring Join(int argc, wchar_t** argv, int first) {
+    std::wstring line;
+    for (int i = first; i < argc; ++i) {
+        line += (i > first ? L" " : L"") + std::wstring(argv[i]);
+    }
+    return line;
 }
 
 } // namespace
@@ -253,15 +294,15 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"settings" && argc == 3) {
         return Settings(argv[2]);
     }
+    if (command == L"startup" && argc >= 4) {
+        return Startup(std::max(1, _wtoi(argv[2])), argv[3], Join(argc, argv, 4));
+    }
     if (command == L"run" && argc >= 4) {
-        std::wstring arguments;
-        for (int i = 4; i < argc; ++i) {
-            arguments += (i > 4 ? L" " : L"") + std::wstring(argv[i]);
-        }
-        return Run(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), argv[3], arguments);
+        return Run(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)), argv[3],
+                   Join(argc, argv, 4));
     }
     std::fputs("usage: saver_host preview SCR|preview-orphan SCR|settings SCR|run STATUS SCR "
-               "[ARGS...]|parent\n",
+               "[ARGS...]|startup N PROGRAM [ARGS...]|parent\n",
                stderr);
     return 2;
 }

@@ -3,16 +3,12 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
-#include "animation/TrailSurface.h"
+#include "shell/win32/Dib.h"
 #include "shell/win32/Window.h"
 #include "shell/win32scr/MonitorAnimation.h"
 
 #include <cstdint>
 #include <windows.h>
-
-// Draws the whole frame on `dc` at (0, 0), 1:1, from the surface's own bytes, which are laid
-// out as a 24-bit top-down DIB's. Throws std::logic_error when they are not.
-void DrawFrame(HDC dc, const skeinwell::TTrailBitmap& frame);
 
 // The part the screensaver's windows share: the animation, a frame drawn straight to the
 // window's own device context (T's class has CS_OWNDC), and the last frame painted again

@@ -11,8 +11,7 @@ case_name=$1 msi=$2 version=$3 help_url=$4 program=$5 screensaver=$6 probe=$7 te
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../..
 wine_run=$root/scripts/wine-run.sh
-source "$root/scripts/checks.sh"
-source "$root/scripts/xsession.sh"
+source "$root/scripts/test-lib.sh"
 
 work=$(mktemp -d)
 prefix=$work/prefix
@@ -21,10 +20,9 @@ cleanup() {
         WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
         WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
     fi
-    xsession_cleanup
     rm -rf "$work"
 }
-trap cleanup EXIT
+at_exit cleanup
 
 product_name=Skeinwell
 publisher="The Skeinwell developers"
@@ -32,11 +30,6 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 installed_dir="$prefix/drive_c/Program Files/Skeinwell"
 installed_scr="$prefix/drive_c/windows/system32/skeinwell.scr"
 next_version=${version%.*}.$((${version##*.} + 1))
-
-finish() {
-    echo "$failures failed"
-    exit $((failures > 0))
-}
 
 # Wine in this case's prefix, with its lines' CRs dropped.
 w() { "$wine_run" "$prefix" "$@" | tr -d '\r'; }
@@ -95,7 +88,6 @@ start_session() {
     WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
     WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
     start_xsession
-    trap cleanup EXIT # start_xsession set its own
 }
 # Starts a program in the prefix and waits for its window; sets pid and window.
 start_windowed() { # start_windowed TITLE PROGRAM [ARGUMENTS...]
@@ -111,12 +103,11 @@ start_windowed() { # start_windowed TITLE PROGRAM [ARGUMENTS...]
 }
 # A program run from where the installer put it opens its window and closes with status 0.
 check_runs() { # check_runs WINDOWS_PATH
-    echo "starting $1"
-    if start_windowed Skeinwell "$1" && close_window Skeinwell "$pid"; then
-        echo "ok: $1 runs and closes with status 0"
+    if start_windowed Skeinwell "$1"; then
+        check "$1 opens its window" true
+        close_window Skeinwell "$pid"
     else
-        echo "FAILED: $1 runs and closes with status 0"
-        failures=$((failures + 1))
+        check "$1 opens its window" false
     fi
 }
 # Each shortcut named Skeinwell in the prefix, wherever it is.
@@ -199,10 +190,11 @@ install)
     check "it is in the Start menu's Programs folder" in_start_menu_programs "${links[0]:-}"
     link=$(w "$probe" link "$(windows_path "${links[0]:-/none}")" || true)
     echo "$link"
-    target=$(sed -n 's/^target=//p' <<<"$link")
+    target=$(value target "$link")
     check "it points at the installed program" \
         same_text "$target" 'C:\Program Files\Skeinwell\skeinwell.exe'
-    icon=$(sed -n 's/^icon=\(.*\),0$/\1/p' <<<"$link")
+    icon=$(value icon "$link")
+    icon=${icon%,0}
     check "it has the icon" cmp -s "$(linux_path "$icon")" "$root/shell/common/resources/Icon.ico"
 
     start_session

@@ -25,6 +25,10 @@ fi
 
 mkdir -p "$outdir/msi-files"
 cd "$outdir"
+# A run that fails leaves none of the three, so that nobody publishes an unsigned or stale one.
+made=
+trap '[[ -n $made ]] || rm -f skeinwell.exe skeinwell.scr "$msi" "$msi.part"' EXIT
+rm -f "$msi"
 install -m 755 "$program" skeinwell.exe
 install -m 755 "$screensaver" skeinwell.scr
 # The texts in Windows' line ends, for Notepad and the like.
@@ -46,7 +50,6 @@ upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$here/Skeinwell
 product_code=$(uuidgen --sha1 --namespace "$upgrade_code" --name "$version" | tr a-f A-F)
 
 # wixl finds the files by names relative to the working directory.
-rm -f "$msi.part"
 wixl -a x64 -o "$msi.part" \
     -D Version="$version" -D ProductCode="$product_code" -D HelpLink="$help_url" \
     -D ProgramFile=skeinwell.exe -D ScreensaverFile=skeinwell.scr \
@@ -55,4 +58,5 @@ wixl -a x64 -o "$msi.part" \
     "$here/Skeinwell.wxs"
 mv -f "$msi.part" "$msi"
 [[ -z "${SKEINWELL_SIGN_PFX:-}" ]] || bash "$sign" "$msi"
+made=yes
 echo "make-msi: $outdir/$msi, $(stat -c %s "$msi") bytes"

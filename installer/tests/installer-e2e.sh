@@ -287,6 +287,16 @@ signing)
     printf 'throw-away\n' >"$work/password"
     openssl pkcs12 -export -in "$work/cert.pem" -inkey "$work/key.pem" \
         -passout "file:$work/password" -out "$work/signing.pfx"
+    # A wrong password fails the package, naming the certificate, and leaves nothing to publish.
+    status=0
+    SKEINWELL_SIGN_PFX=$work/signing.pfx SKEINWELL_SIGN_PASSWORD=wrong \
+        bash "$root/installer/make-msi.sh" "$version" "$help_url" "$program" "$screensaver" \
+        "$work/refused" >"$work/make.log" 2>&1 || status=$?
+    check "with a wrong password, making the package fails (status $status)" test "$status" != 0
+    check "and says so in one line naming the certificate" grep -qx \
+        "sign-windows: cannot open the certificate $work/signing.pfx: .*" "$work/make.log"
+    check "leaving no program, screensaver or package" \
+        test -z "$(find "$work/refused" -maxdepth 1 -type f)"
     status=0
     SKEINWELL_SIGN_PFX=$work/signing.pfx SKEINWELL_SIGN_PASSWORD=throw-away \
         bash "$root/installer/make-msi.sh" "$version" "$help_url" "$program" "$screensaver" \

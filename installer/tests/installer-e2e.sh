@@ -115,8 +115,9 @@ shortcuts() { find "$prefix/drive_c" -iname 'Skeinwell.lnk'; }
 in_start_menu_programs() {
     # Wine 8 puts a per-machine package's shortcuts in the user's Start menu, where Windows
     # puts them in the common one: either will do.
-    [[ $1 == "$prefix/drive_c/users/"*"/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Skeinwell.lnk" ||
-        $1 == "$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Skeinwell.lnk" ]]
+    local programs='Microsoft/Windows/Start Menu/Programs'
+    [[ $1 == "$prefix/drive_c/users/"*"/AppData/Roaming/$programs/Skeinwell.lnk" ||
+        $1 == "$prefix/drive_c/ProgramData/$programs/Skeinwell.lnk" ]]
 }
 same_text() { [[ "${1,,}" == "${2,,}" ]]; } # Windows' paths: any case
 # The installer's own keys name a product by its GUID with the digits of each part reversed,
@@ -143,7 +144,7 @@ registry_mentions() {
 
 # The package installed quietly, and where everything went.
 check_installed() { # check_installed PACKAGE VERSION
-    local package=$1 expected_version=$2 code key status=0
+    local package=$1 expected_version=$2 code key
     code=$(msi_property "$package" ProductCode)
     key="$uninstall_key\\$code"
     check "Add/Remove Programs has one entry" test "$(entries)" = 1
@@ -181,7 +182,8 @@ install)
         check "$file is in Program Files\\Skeinwell, with Windows' line ends" \
             grep -q $'\r$' "$installed_dir/$file"
     done
-    check "README.txt names version $version" grep -q "^Skeinwell $version" "$installed_dir/README.txt"
+    check "README.txt names version $version" \
+        grep -q "^Skeinwell $version" "$installed_dir/README.txt"
     check "the user's desktop settings are as they were (no screensaver chosen)" \
         test "$(w reg query 'HKCU\Control Panel\Desktop' /s)" = "$settings_before"
 

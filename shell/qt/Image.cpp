@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The picture on the window: its background masked out, its size taken, and its painting.
 #include "shell/qt/Image.h"
 
 #include <QBitmap>

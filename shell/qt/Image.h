@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The picture on the window, TImage: a pixmap shown as it is or with its background left out.
 #pragma once
 
 #include <QPixmap>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The drawing area: each frame copied in at device pixels, and painted pixel for pixel.
 #include "shell/qt/PaintBox.h"
 
 #include <QPainter>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The drawing area, TPaintBox: where the animation's frames are shown.
 #pragma once
 
 #include "animation/AnimationFrame.h"

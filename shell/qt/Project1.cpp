@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Skeinwell's entry: the application object, its names, the main window and the message loop.
 
+#include "shell/qt/ScreenChecks.h"
 #include "shell/qt/StartUp.h"
 #include "shell/qt/Unit1.h"
 

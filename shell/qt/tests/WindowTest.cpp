@@ -3,6 +3,7 @@
 // how it fits, the logo's transparency, the timer, and frames on the drawing area.
 
 #include "shell/common/Form1Layout.h"
+#include "shell/qt/FixedSizeWindow.h"
 #include "shell/qt/Unit1.h"
 
 #include <QAbstractTextDocumentLayout>

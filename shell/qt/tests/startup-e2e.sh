@@ -150,6 +150,21 @@ row threads "skeinwell: cannot start: no thread could be created \(Resource temp
 row memory=80000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
 row memory=90000 "skeinwell: cannot (start|open a window): .*" DISPLAY="$x"
 
+# Standard streams closed, as some launchers and daemons start programs: each one, and all three.
+for closing in '<&-' '>&-' '2>&-' '<&- >&- 2>&-'; do
+    row runs runs DISPLAY="$x" sh -c "exec \"\$0\" $closing"
+done
+row - "$no_x" sh -c 'exec "$0" <&- >&-'
+
+# Too few files: the limit is checked before Qt starts, whatever the platform would be.
+for files in 5 6 31; do
+    row - "skeinwell: cannot start: the limit on open files is $files \(ulimit -n\), and Skeinwell needs at least 32" \
+        DISPLAY="$x" sh -c "ulimit -n $files && exec \"\$0\""
+done
+row - "skeinwell: cannot start: the limit on open files is 12 \(ulimit -n\), and Skeinwell needs at least 32" \
+    -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wl-none sh -c 'ulimit -n 12 && exec "$0"'
+row runs runs DISPLAY="$x" sh -c 'ulimit -n 32 && exec "$0"'
+
 # The display going away while the program runs ends it with one line and status 1 as well.
 start_xvfb dying -screen 0 1024x768x24 || exit 1
 DISPLAY="$dying" XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" &

@@ -88,6 +88,8 @@ std::span<const TFadeKernel> AvailableFadeKernels() {
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
         kernels.Add({"neon", FadeWith<vector::FadeNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", FadeWith<vector::FadeSimd128>});
 #endif
         return kernels;
     }();
@@ -108,6 +110,8 @@ std::span<const TExpandKernel> AvailableExpandKernels() {
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
         kernels.Add({"neon", ExpandWith<vector::ExpandNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", ExpandWith<vector::ExpandSimd128>});
 #endif
         return kernels;
     }();

@@ -16,6 +16,8 @@
 #define SKEINWELL_X86_KERNELS 1
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 #define SKEINWELL_NEON_KERNELS 1
+#elif defined(__wasm_simd128__) // WebAssembly built with -msimd128
+#define SKEINWELL_WASM_KERNELS 1
 #endif
 
 namespace skeinwell::vector {
@@ -33,6 +35,12 @@ std::size_t ExpandAvx2(const std::uint8_t* from, std::uint8_t* to, std::size_t p
 // PixelKernelsNeon.cpp. NEON is part of every ARM64 CPU.
 std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+#endif
+
+#ifdef SKEINWELL_WASM_KERNELS
+// PixelKernelsWasm.cpp. A module built with SIMD128 runs only where it exists.
+std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count);
+std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 #endif
 
 } // namespace skeinwell::vector

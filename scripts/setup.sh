@@ -42,6 +42,10 @@ packages=(
     # uuidgen (uuid-runtime) derives each version's product code, osslsigncode signs the files,
     # and openssl makes the tests' throw-away certificate
     wixl msitools uuid-runtime osslsigncode openssl
+    # the page for browsers: Debian's emscripten (with its prebuilt system libraries), node to
+    # run the core's suite and benchmark compiled to WebAssembly, and headless chromium driven by
+    # selenium to test the page
+    emscripten nodejs chromium chromium-driver python3-selenium
 )
 
 missing=()

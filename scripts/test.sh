@@ -7,7 +7,8 @@
 #                             the real program for five and a half minutes), the same suite built
 #                             with AddressSanitizer and UndefinedBehaviorSanitizer, each fuzzer for
 #                             FUZZ_SECONDS (60), the core cross-built for ARM64 and RISC-V 64 and
-#                             run under qemu, the Windows program under Wine, and the Debian
+#                             run under qemu, the Windows program under Wine, the page for
+#                             browsers under node and in headless chromium, and the Debian
 #                             package built, installed, run and purged
 # The full run goes in three lanes side by side; each stage's output is kept in build/ci/ and
 # shown when the stage ends.
@@ -63,12 +64,13 @@ aarch64() { bash scripts/cross-test.sh aarch64; }
 riscv64() { bash scripts/cross-test.sh riscv64; }
 windows() { bash scripts/windows-test.sh; }
 package() { bash scripts/package-test.sh; }
+web() { bash scripts/web-test.sh; }
 
 # The lanes run side by side, each its stages in turn; the stages are every lane's. A lane goes
 # on past a failed stage (the summary below counts it), except to a stage that needs it.
 lanes=(
     "suite soaks"
-    "sanitizers fuzzers"
+    "sanitizers fuzzers web"
     "aarch64 riscv64 windows package"
 )
 declare -A needs=([soaks]=suite) # the soaks run on the suite's build

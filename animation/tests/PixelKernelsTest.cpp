@@ -56,6 +56,9 @@ TEST(PixelKernels, EveryVectorKernelOfThisCpuIsOffered) {
 #elif defined(__aarch64__)
     fade.emplace_back("neon");
     expand.emplace_back("neon");
+#elif defined(__wasm_simd128__)
+    fade.emplace_back("simd128");
+    expand.emplace_back("simd128");
 #endif
     EXPECT_EQ(NamesOf(AvailableFadeKernels()), fade);
     EXPECT_EQ(NamesOf(AvailableExpandKernels()), expand);

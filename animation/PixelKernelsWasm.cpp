@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The WebAssembly kernels, in the 128-bit SIMD of every current browser. A module either
+// validates with these instructions or does not load at all, so they need no check at run time.
+#include "animation/VectorKernels.h"
+
+#ifdef SKEINWELL_WASM_KERNELS
+
+#include "animation/Fade.h"
+
+#include <wasm_simd128.h>
+
+namespace skeinwell::vector {
+
+namespace {
+
+// Widen while multiplying by 250 and keep each product's high byte: floor(c * 250 / 256)
+// exactly, for every byte, as long as the background is black.
+static_assert(FadeBackground == 0);
+
+inline v128_t Fade16(v128_t c) {
+    const v128_t alpha = wasm_u8x16_splat(FadeAlpha);
+    const v128_t lo = wasm_u16x8_extmul_low_u8x16(c, alpha);
+    const v128_t hi = wasm_u16x8_extmul_high_u8x16(c, alpha);
+    return wasm_i8x16_shuffle(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+}
+
+} // namespace
+
+// Two vectors a step, then one.
+std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const v128_t a = wasm_v128_load(bytes + i);
+        const v128_t b = wasm_v128_load(bytes + i + 16);
+        wasm_v128_store(bytes + i, Fade16(a));
+        wasm_v128_store(bytes + i + 16, Fade16(b));
+    }
+    for (; i + 16 <= count; i += 16) {
+        wasm_v128_store(bytes + i, Fade16(wasm_v128_load(bytes + i)));
+    }
+    return i;
+}
+
+// Sixteen pixels a step: three loads take exactly their 48 bytes, each of the four stores takes
+// four pixels' bytes from one or two of them, and the opaque byte is set over whatever the
+// shuffle put in its place.
+std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
+    const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 16 <= pixels; i += 16, from += 48, to += 64) {
+        const v128_t a = wasm_v128_load(from);
+        const v128_t b = wasm_v128_load(from + 16);
+        const v128_t c = wasm_v128_load(from + 32);
+        const v128_t p0 =
+            wasm_i8x16_shuffle(a, a, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
+        const v128_t p1 =
+            wasm_i8x16_shuffle(a, b, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
+        const v128_t p2 =
+            wasm_i8x16_shuffle(b, c, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0);
+        const v128_t p3 =
+            wasm_i8x16_shuffle(c, c, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0);
+        wasm_v128_store(to, wasm_v128_or(p0, opaque));
+        wasm_v128_store(to + 16, wasm_v128_or(p1, opaque));
+        wasm_v128_store(to + 32, wasm_v128_or(p2, opaque));
+        wasm_v128_store(to + 48, wasm_v128_or(p3, opaque));
+    }
+    return i;
+}
+
+} // namespace skeinwell::vector
+
+#endif

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// The page's frame, timed: StepFrame at the design size with the page's own PresentFrame (the
+// RGBA conversion), and each fade and 24-to-32-bit kernel on its own. Built natively and for
+// WebAssembly, so that frame-ratio.sh can run both side by side.
+//   web_frame_bench [FRAMES]     prints "frame MICROSECONDS" and one line per kernel
+#include "animation/AnimationFrame.h"
+#include "animation/PixelKernels.h"
+#include "shell/web/PaintBox.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+constexpr std::int32_t Width = 601;
+constexpr std::int32_t Height = 305;
+constexpr int Batches = 9;
+
+// The median over the batches of one call's time, in microseconds.
+template <typename TCall>
+double MedianMicroseconds(int calls, TCall call) {
+    std::vector<double> batches;
+    for (int batch = 0; batch < Batches; ++batch) {
+        const auto start = TClock::now();
+        for (int i = 0; i < calls; ++i) {
+            call();
+        }
+        const std::chrono::duration<double, std::micro> spent = TClock::now() - start;
+        batches.push_back(spent.count() / calls);
+    }
+    std::nth_element(batches.begin(), batches.begin() + Batches / 2, batches.end());
+    return batches[Batches / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 400;
+    skeinwell::TSeededRandom random(1);
+    skeinwell::TAnimation animation;
+    skeinwell::InitAnimation(animation, Width, Height, random);
+    TPaintBox paintBox;
+    paintBox.Create(Width, Height);
+    // Into the steady state, where the trails cover much of the surface.
+    for (int i = 0; i < 300; ++i) {
+        skeinwell::StepFrame(animation, random, paintBox);
+    }
+    std::printf("frame %.2f\n", MedianMicroseconds(frames, [&] {
+                    skeinwell::StepFrame(animation, random, paintBox);
+                }));
+
+    // Each kernel over as many bytes as the surface has pixel bytes. Neither kernel's time
+    // depends on the values it meets.
+    const auto pixels = static_cast<std::size_t>(Width) * Height;
+    std::vector<std::uint8_t> narrow(3 * pixels, 0xC8);
+    std::vector<std::uint8_t> wide(4 * pixels);
+    for (const skeinwell::TFadeKernel& kernel : skeinwell::AvailableFadeKernels()) {
+        std::printf("fade %s %.2f\n", kernel.Name,
+                    MedianMicroseconds(frames, [&] { kernel.Fade(narrow.data(), narrow.size()); }));
+    }
+    for (const skeinwell::TExpandKernel& kernel : skeinwell::AvailableExpandKernels()) {
+        std::printf("expand %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
+                        kernel.Expand(narrow.data(), wide.data(), pixels);
+                    }));
+    }
+    return 0;
+}

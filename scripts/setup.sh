@@ -40,8 +40,8 @@ packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine
     # the Windows installer: wixl builds the .msi from our WiX source, msitools looks into it,
     # uuidgen (uuid-runtime) derives each version's product code, osslsigncode signs the files,
-    # and openssl makes the tests' throw-away certificate
-    wixl msitools uuid-runtime osslsigncode openssl
+    # openssl makes the tests' throw-away certificates and, behind python3, their time stamps
+    wixl msitools uuid-runtime osslsigncode openssl python3
     # the page for browsers: Debian's emscripten (with its prebuilt system libraries), node to
     # run the core's suite and benchmark compiled to WebAssembly, and headless chromium driven by
     # selenium to test the page

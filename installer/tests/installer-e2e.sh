@@ -332,6 +332,19 @@ sign-script)
         -passout "file:$work/password" -out "$work/signing.pfx"
     openssl pkcs12 -export -in "$work/cert.pem" -inkey "$work/key.pem" -passout pass: \
         -out "$work/no-password.pfx"
+    # A time-stamp server of our own, with its own throw-away certificate; and an address where
+    # none answers.
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Skeinwell test time stamps" \
+        -addext basicConstraints=critical,CA:FALSE -addext keyUsage=critical,digitalSignature \
+        -addext extendedKeyUsage=critical,timeStamping -keyout "$work/tsa-key.pem" \
+        -out "$work/tsa.pem" 2>/dev/null
+    python3 "$here/timestamp_server.py" "$work/tsa.pem" "$work/tsa-key.pem" >"$work/tsa-port" \
+        2>"$work/tsa.log" &
+    tsa_pid=$!
+    at_exit "kill $tsa_pid 2>/dev/null || true; wait $tsa_pid 2>/dev/null || true"
+    wait_for_start "the time-stamp server" "$tsa_pid" "$work/tsa.log" test -s "$work/tsa-port"
+    tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")/
+    closed_url=http://127.0.0.1:1/
     # Every command line the script runs, to look for the password in.
     mkdir "$work/bin" "$work/tmp" "$work/target"
     for tool in osslsigncode openssl; do
@@ -340,14 +353,17 @@ sign-script)
         chmod +x "$work/bin/$tool"
     done
     target=$work/target/skeinwell.exe
-    # case: what | certificate | password | status | what the one line says
-    while IFS='|' read -r what pfx pass expected_status says; do
+    # case: what | certificate | password | time-stamp server | status | what the one line says
+    while IFS='|' read -r what pfx pass tsa expected_status says; do
         install -m 755 "$program" "$target"
+        tsa=${tsa/@tsa@/$tsa_url}
+        tsa=${tsa/@closed@/$closed_url}
         status=0
         env -u SKEINWELL_SIGN_PFX -u SKEINWELL_SIGN_PASSWORD -u SKEINWELL_SIGN_TIMESTAMP_URL \
             PATH="$work/bin:$PATH" TMPDIR="$work/tmp" \
             ${pfx:+SKEINWELL_SIGN_PFX="$work/$pfx"} \
             ${pass:+SKEINWELL_SIGN_PASSWORD="${pass/@password@/$password}"} \
+            ${tsa:+SKEINWELL_SIGN_TIMESTAMP_URL="$tsa"} \
             bash "$sign" "$target" >"$work/out" 2>&1 || status=$?
         CHECK_PREFIX="$what: "
         check "status $expected_status (was $status)" test "$status" = "$expected_status"
@@ -356,6 +372,12 @@ sign-script)
         cat "$work/out"
         if [[ $expected_status == 0 && -n $pfx ]]; then
             check "the file is signed" verify "$target"
+            # verify accepts a signature whose time stamp it cannot check, as one without.
+            if [[ -n $tsa ]]; then
+                check "the signature carries the server's time stamp" bash -c "osslsigncode \
+                    verify -CAfile '$work/cert.pem' -TSA-CAfile '$work/tsa.pem' -in '$target' |
+                    grep -qx 'Timestamp Server Signature verification: ok'"
+            fi
         else
             check "the file is as it was" cmp -s "$target" "$program"
         fi
@@ -363,13 +385,15 @@ sign-script)
             test -z "$(ls -A "$work/tmp")" -a "$(ls -A "$work/target")" = skeinwell.exe
         CHECK_PREFIX=
     done <<EOF
-no certificate|||0|left unsigned
-a missing certificate|missing.pfx|@password@|1|cannot read the certificate @dir@/missing.pfx
-a certificate file that is not PKCS#12|cert.pem|@password@|1|cannot open the certificate @dir@/cert.pem
-a wrong password|signing.pfx|wrong|1|cannot open the certificate @dir@/signing.pfx
-no password for a certificate that has one|signing.pfx||1|cannot open the certificate @dir@/signing.pfx
-the right password|signing.pfx|@password@|0|signed @dir@/target/skeinwell.exe
-no password for a certificate without one|no-password.pfx||0|signed @dir@/target/skeinwell.exe
+no certificate||||0|left unsigned
+a missing certificate|missing.pfx|@password@||1|cannot read the certificate @dir@/missing.pfx
+a certificate file that is not PKCS#12|cert.pem|@password@||1|cannot open the certificate @dir@/cert.pem
+a wrong password|signing.pfx|wrong||1|cannot open the certificate @dir@/signing.pfx
+no password for a certificate that has one|signing.pfx|||1|cannot open the certificate @dir@/signing.pfx
+the right password|signing.pfx|@password@||0|signed @dir@/target/skeinwell.exe
+no password for a certificate without one|no-password.pfx|||0|signed @dir@/target/skeinwell.exe
+a time-stamp server|signing.pfx|@password@|@tsa@|0|signed @dir@/target/skeinwell.exe
+a time-stamp server that does not answer|signing.pfx|@password@|@closed@|1|could not sign @dir@/target/skeinwell.exe
 EOF
     check "the signing tools were run" grep -q '/osslsigncode sign ' "$work/command-lines"
     check "the password was never on their command lines" \

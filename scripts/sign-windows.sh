@@ -54,7 +54,10 @@ options=(-pkcs12 "$pfx" -readpass "$work/password" -h sha256 -n Skeinwell)
 [[ -n "${SKEINWELL_SIGN_TIMESTAMP_URL:-}" ]] && options+=(-ts "$SKEINWELL_SIGN_TIMESTAMP_URL")
 for file in "$@"; do
     # osslsigncode writes a new file, beside the original, which it replaces only when whole.
+    # It refuses to write over one, so a run that was killed before it could tidy up would
+    # stop the next.
     signed="$(dirname "$file")/.$(basename "$file").signed"
+    rm -f "$signed"
     trap 'rm -rf "$work" "$signed"' EXIT
     if ! osslsigncode sign "${options[@]}" -in "$file" -out "$signed" >"$work/log" 2>&1; then
         fail "could not sign $file: $(grep -v -e '^Failed$' -e '^$' "$work/log" | head -n1)"

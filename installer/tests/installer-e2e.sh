@@ -395,6 +395,13 @@ no password for a certificate without one|no-password.pfx|||0|signed @dir@/targe
 a time-stamp server|signing.pfx|@password@|@tsa@|0|signed @dir@/target/skeinwell.exe
 a time-stamp server that does not answer|signing.pfx|@password@|@closed@|1|could not sign @dir@/target/skeinwell.exe
 EOF
+    # What a killed run left beside the file does not stop the next.
+    install -m 755 "$program" "$target"
+    echo "left by a killed run" >"$work/target/.skeinwell.exe.signed"
+    check "what a killed run left behind does not stop signing" \
+        env -u SKEINWELL_SIGN_TIMESTAMP_URL SKEINWELL_SIGN_PFX="$work/signing.pfx" \
+        SKEINWELL_SIGN_PASSWORD="$password" bash "$sign" "$target"
+    check "and the file is signed" verify "$target"
     check "the signing tools were run" grep -q '/osslsigncode sign ' "$work/command-lines"
     check "the password was never on their command lines" \
         test -z "$(grep -F -- "$password" "$work/command-lines")"

@@ -37,18 +37,29 @@ version=$(sed -n 's/^project(Skeinwell VERSION \([0-9.]*\) .*/\1/p' CMakeLists.t
 arch=$(dpkg --print-architecture)
 work=$(mktemp -d)
 installed=false
+elsewhere_build=""
 cleanup() {
+    # The second build runs in a session of its own, so that all of it can be ended.
+    if [[ -n "$elsewhere_build" ]]; then kill -- -"$elsewhere_build" 2>/dev/null || true; fi
     if $installed; then apt_get purge skeinwell >/dev/null 2>&1 || true; fi
     rm -rf "$work"
 }
 at_exit cleanup
 
-step "a clean copy of the tree: tracked and new files, without build/ or anything ignored"
+# copy_tree FOLDER: the tree's tracked and new files, without build/ or anything ignored.
+copy_tree() {
+    mkdir -p "$1"
+    git ls-files -z --cached --others --exclude-standard |
+        tar --null -T - --ignore-failed-read -c 2>/dev/null | tar -x -C "$1"
+}
+
+step "a clean copy of the tree"
 tree=$work/skeinwell-$version
-mkdir "$tree"
-git ls-files -z --cached --others --exclude-standard |
-    tar --null -T - --ignore-failed-read -c 2>/dev/null | tar -x -C "$tree" ||
-    fail "could not copy the tree"
+copy_tree "$tree" || fail "could not copy the tree"
+# The same tree in another folder, at another depth, built beside the first (without its
+# tests, which the first build runs) to show that where a build happens changes nothing.
+elsewhere=$work/another/folder/skeinwell-$version
+copy_tree "$elsewhere" || fail "could not copy the tree"
 
 step "dpkg-source -b: the source package, so that lintian checks debian/ too"
 (cd "$work" && dpkg-source -b "skeinwell-$version") >"$work/source.log" 2>&1 || {
@@ -56,15 +67,58 @@ step "dpkg-source -b: the source package, so that lintian checks debian/ too"
     fail "dpkg-source could not build the source package"
 }
 
-step "dpkg-buildpackage -us -uc -b"
+step "apt-get build-dep ./ and dpkg-buildpackage -us -uc -b, as the README says"
+# The copy becomes a git work tree of its own, so that git can say what the build leaves.
+(cd "$tree" && git init -q && git add -A &&
+    git -c user.name=package-test -c user.email=package-test@localhost commit -q -m tree) ||
+    fail "could not make a git work tree of the copy"
+apt_get build-dep "$tree" >"$work/build-dep.log" 2>&1 || {
+    cat "$work/build-dep.log"
+    fail "apt-get build-dep could not install the build dependencies"
+}
+(cd "$elsewhere" && DEB_BUILD_OPTIONS=nocheck exec setsid dpkg-buildpackage -us -uc -b \
+    -j"$(nproc)") >"$work/build-elsewhere.log" 2>&1 &
+elsewhere_build=$!
 if ! (cd "$tree" && dpkg-buildpackage -us -uc -b -j"$(nproc)") >"$work/build.log" 2>&1; then
     tail -n 40 "$work/build.log"
     fail "the package did not build (the end of its log is above)"
 fi
+leftovers=$(cd "$tree" && git status --porcelain)
+[[ -z "$leftovers" ]] || fail "the build left files that git does not ignore: $leftovers"
+echo "ok: git status is clean after the build"
 deb=$work/skeinwell_${version}_$arch.deb
 changes=$work/skeinwell_${version}_$arch.changes
 [[ -f "$deb" && -f "$changes" ]] || fail "no $(basename "$deb") and $(basename "$changes")"
 echo "built $(basename "$deb"), $(stat -c %s "$deb") bytes, Depends: $(dpkg-deb -f "$deb" Depends)"
+
+step "the package built in another folder is the same: every file in it has the same SHA-256"
+# contents FOLDER: the SHA-256 of every file, its control files included, in every package built
+# into FOLDER (the program's and its debug symbols').
+contents() {
+    local package unpacked
+    for package in "$1"/*.deb "$1"/*.ddeb; do
+        [[ -e "$package" ]] || continue
+        unpacked=$(mktemp -d)
+        dpkg-deb -R "$package" "$unpacked"
+        (cd "$unpacked" && find . -type f -print0 | sort -z | xargs -0 sha256sum) |
+            sed "s|  \./|  ${package##*/}: |"
+        rm -rf "$unpacked"
+    done
+}
+status=0
+wait "$elsewhere_build" || status=$?
+elsewhere_build=""
+if ((status != 0)); then
+    tail -n 40 "$work/build-elsewhere.log"
+    fail "the package did not build in $elsewhere (the end of its log is above)"
+fi
+here_contents=$(contents "$work")
+elsewhere_contents=$(contents "$(dirname "$elsewhere")")
+if [[ "$here_contents" != "$elsewhere_contents" ]]; then
+    diff <(echo "$here_contents") <(echo "$elsewhere_contents") || true
+    fail "the packages built in $tree and in $elsewhere differ (< the first, > the second)"
+fi
+echo "ok: $(wc -l <<<"$here_contents") files, the same in both builds"
 
 step "lintian --fail-on error,warning on the source, the .changes and the packages it lists"
 # Run as root, lintian warns about that on stderr; it checks the package the same.
@@ -82,18 +136,29 @@ apt_get install "$deb" >"$work/install.log" 2>&1 || {
 }
 
 step "hardening-check /usr/bin/skeinwell"
-# Debian 12's own start files carry no control-flow protection marks, so no program linked on
-# it can have them; the other checks all apply.
-# Nor can hardening-check tell fortified code in which the compiler proved every call safe (and
+# hardening-check cannot tell fortified code in which the compiler proved every call safe (and
 # so left no checked call behind) from code built without fortification: it reads the binary's
 # imports alone. The build log shows what each compile was given, so that is checked there.
-hardening-check --nocfprotection --nofortify /usr/bin/skeinwell || fail "hardening-check"
+# Control-flow protection is read from the program's property note, which the linker writes
+# only where every object linked in is marked. Debian 12's C library start files (crt1.o,
+# crti.o, crtn.o) are not, and have no ENDBR64 where IBT needs one, so a program linked there
+# cannot honestly be marked; there, the compiles are checked for it instead.
+required=(-D_FORTIFY_SOURCE=2)
+skipped=(--nofortify)
+if [[ $arch == amd64 ]]; then
+    required+=(-fcf-protection)
+    readelf -n "$(gcc -print-file-name=crti.o)" | grep -q 'x86 feature: IBT, SHSTK' ||
+        skipped+=(--nocfprotection)
+fi
+hardening-check "${skipped[@]}" /usr/bin/skeinwell || fail "hardening-check"
 compiles=$(grep -E -- ' -c [^ ]*/(animation|shell)/[^ ]*\.cpp' "$work/build.log" || true)
 [[ -n "$compiles" ]] || fail "the build log shows no compile commands"
-if grep -v -- '-D_FORTIFY_SOURCE=2' <<<"$compiles" | grep -q .; then
-    fail "some sources were compiled without -D_FORTIFY_SOURCE=2"
-fi
-echo "ok: all $(wc -l <<<"$compiles") compiles had -D_FORTIFY_SOURCE=2"
+for flag in "${required[@]}"; do
+    if grep -v -- "$flag" <<<"$compiles" | grep -q .; then
+        fail "some sources were compiled without $flag"
+    fi
+done
+echo "ok: all $(wc -l <<<"$compiles") compiles had ${required[*]}"
 
 step "dpkg -L skeinwell: exactly the expected files, all on disk"
 id=org.skeinwell.Skeinwell

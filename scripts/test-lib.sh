@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The one shell library of Skeinwell's test, benchmark and screenshot scripts, sourced once:
 #   source "$(dirname "$0")/../../../scripts/test-lib.sh"
-# so that each script writes only its own cases. Every function runs under `set -euo pipefail`.
+# so that each script writes only its own cases. Every function works under `set -euo pipefail`
+# and without errexit alike. Names that begin with test_lib_ are the library's own inner parts;
+# a script defines none of the names below again.
 #
 # Checks and the closing line
 #   check DESCRIPTION COMMAND...  runs COMMAND and says "ok: DESCRIPTION" or "FAILED:
@@ -24,9 +26,9 @@
 #   wait_for_exit PID SECONDS     waits for PID and returns its status; kills it and returns
 #                                 124 when it outlives SECONDS
 #   free_uid VARIABLE             sets VARIABLE to a user id that no process and no account
-#                                 has, held against every other caller on the machine until
-#                                 this shell exits: a per-user limit (ulimit -u) set for it
-#                                 counts the test's processes alone
+#                                 has, reserved against every other caller on the machine
+#                                 until this shell exits: a per-user limit (ulimit -u) set for
+#                                 it counts the test's processes alone
 #
 # X servers and windows
 #   start_xvfb VARIABLE [-auth FILE] [XVFB_ARGUMENT...]
@@ -140,24 +142,33 @@ wait_for_exit() {
     wait "$pid"
 }
 
-# The ids are taken from far above any account's or container's range, each reserved by a
-# lock that the kernel drops when this shell ends, however it ends. Programs started from here
-# inherit the lock's descriptor; it is above 9, so a limit on open files leaves them the same
-# low descriptors.
-test_lib_uid_locks=/tmp/skeinwell-free-uids
+# The ids are taken from far above any account's or container's range. Each is reserved by a
+# folder that names the reserving shell, removed when that shell exits; one whose shell has gone
+# without it (killed) is taken back. No descriptor is held, so the programs started from here
+# have only their own.
 # (The locals' names are the library's own, so that printf -v sets the caller's variable.)
+test_lib_uid_reservations=/tmp/skeinwell-free-uids
 free_uid() {
-    local test_lib_uid test_lib_tries test_lib_fd
-    mkdir -p "$test_lib_uid_locks"
+    local test_lib_uid test_lib_tries test_lib_reserved test_lib_owner
+    mkdir -p "$test_lib_uid_reservations"
     test_lib_uid=$((1500000000 + RANDOM * 1000))
     for ((test_lib_tries = 0; test_lib_tries < 1000; test_lib_tries++, test_lib_uid++)); do
         getent passwd "$test_lib_uid" >/dev/null && continue
-        exec {test_lib_fd}>"$test_lib_uid_locks/$test_lib_uid"
-        if flock -n "$test_lib_fd" && ! test_lib_uid_in_use "$test_lib_uid"; then
-            printf -v "$1" %s "$test_lib_uid"
-            return 0
+        test_lib_reserved=$test_lib_uid_reservations/$test_lib_uid
+        if ! mkdir "$test_lib_reserved" 2>/dev/null; then
+            test_lib_owner=$(cat "$test_lib_reserved/owner" 2>/dev/null || true)
+            # No owner yet: another shell is reserving it this moment.
+            [[ -n "$test_lib_owner" ]] && ! kill -0 "$test_lib_owner" 2>/dev/null || continue
+            rm -rf "$test_lib_reserved"
+            mkdir "$test_lib_reserved" 2>/dev/null || continue
         fi
-        exec {test_lib_fd}>&-
+        echo "$BASHPID" >"$test_lib_reserved/owner"
+        at_exit "rm -rf '$test_lib_reserved'"
+        if test_lib_uid_in_use "$test_lib_uid"; then
+            continue
+        fi
+        printf -v "$1" %s "$test_lib_uid"
+        return 0
     done
     echo "free_uid: no free user id found" >&2
     return 1

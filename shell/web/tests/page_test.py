@@ -13,15 +13,13 @@ from headless_chromium import chromium  # noqa: E402
 PAGE = pathlib.Path(os.environ.get("SKEINWELL_PAGE", "skeinwell.html")).resolve().as_uri()
 WIDTH, HEIGHT = 601, 305
 LINE_COLOURS = {"lime": (0, 255, 0), "purple": (128, 0, 128), "yellow": (255, 255, 0)}
-MEMO_LINES = [
-    "This is one of the oldest and simplest effects using the velocity algorithm:",
-    "   Point Location = Point Location + Velocity.",
-    "",
-    "A connecting line is drawn between two points to create a 'string' effect.",
-    "Also a 3D effect is created by using basic alpha blending to fade the colors.",
-    "",
-    "Windows, X-Windows and BeOS each have their own version of this for their screensavers.",
-]
+# The memo's lines as every program's tests expect them, written apart from the layout the page
+# is built from.
+MEMO_LINES = (
+    (pathlib.Path(__file__).resolve().parents[2] / "common" / "tests" / "memo-lines.txt")
+    .read_text(encoding="utf-8")
+    .splitlines()
+)
 
 
 def faded_colours():

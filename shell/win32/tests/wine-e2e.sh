@@ -8,6 +8,8 @@
 set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# The memo's lines as every program's tests expect them, apart from the layout it is built from.
+expected_memo_lines=$here/../../common/tests/memo-lines.txt
 wine_run=$here/../../../scripts/wine-run.sh
 source "$here/../../../scripts/test-lib.sh"
 
@@ -89,14 +91,7 @@ check_layout() {
     check "Memo1 shows all its lines" test "$(value memo1_all_visible "$report")" = 1
     check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
     local expected
-    expected=$(printf '%s\n' \
-        "memo1_line1=This is one of the oldest and simplest effects using the velocity algorithm:" \
-        "memo1_line2=   Point Location = Point Location + Velocity." \
-        "memo1_line3=" \
-        "memo1_line4=A connecting line is drawn between two points to create a 'string' effect." \
-        "memo1_line5=Also a 3D effect is created by using basic alpha blending to fade the colors." \
-        "memo1_line6=" \
-        "memo1_line7=Windows, X-Windows and BeOS each have their own version of this for their screensavers.")
+    expected=$(awk '{print "memo1_line" NR "=" $0}' "$expected_memo_lines")
     check "Memo1 holds exactly the seven lines" \
         test "$(grep '^memo1_line[0-9]*=' <<<"$report")" = "$expected"
 }

@@ -3,8 +3,8 @@
 # The Windows programs end to end: sets up what is missing, cross-builds the `windows` preset
 # with MinGW-w64, checks that two more builds in two other folders give the same skeinwell.exe
 # and skeinwell.scr, makes its Wine prefix once, and runs its tests under Wine: the core's suite,
-# and skeinwell.exe and the screensaver skeinwell.scr themselves in Xvfb (label wine). Exits
-# non-zero when anything fails.
+# skeinwell.exe and the screensaver skeinwell.scr themselves in Xvfb, and the installer that
+# carries both (label wine). Exits non-zero when anything fails.
 #   scripts/windows-test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +16,9 @@ programs=(build/windows/shell/win32/skeinwell.exe build/windows/shell/win32scr/s
 for program in "${programs[@]}"; do
     echo "${program##*/}: $(stat -c %s "$program") bytes; it imports" \
         $(x86_64-w64-mingw32-objdump -p "$program" | awk '/DLL Name:/ {print $3}')
+done
+for msi in build/windows/installer/Skeinwell-*-x64.msi; do
+    echo "${msi##*/}: $(stat -c %s "$msi") bytes"
 done
 
 # The same sources give the same programs wherever they are built: two more builds, in two

@@ -8,7 +8,7 @@
 # as SIGTERM; the recorder ends with the program's status once the program has ended.
 log=$1
 shift
-child= stopped=
+child='' stopped=''
 forward() { [[ -z "$child" ]] || kill -TERM "$child" 2>/dev/null; }
 trap 'stopped=1; forward' TERM INT
 # The status is taken by a watcher that takes no notice of either signal, so that its wait is

@@ -4,9 +4,11 @@
 # on a window of the test's named by XSCREENSAVER_WINDOW; with MIT-SHM and without. What it
 # shows, its frame rate, that it follows a resize, and how it ends: 0 on SIGTERM and when its
 # window goes away, one line and 1 for a window it cannot use.
-#   saver-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FRAME_COUNTER
+#   saver-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FRAME_COUNTER [sanitized]
+# With "sanitized" (a build with the sanitizers) the frame rate is held to a floor and a ceiling
+# rather than to 20 a second: see the count below.
 set -euo pipefail
-program=$1 test_window=$2 frame_counter=$3
+program=$1 test_window=$2 frame_counter=$3 build=${4:-}
 here=$(dirname "$0")
 source "$here/../../../scripts/test-lib.sh"
 source "$here/saver-checks.sh"
@@ -50,10 +52,19 @@ check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x6
 check "--root: the frames go through a segment shared with the server" \
     grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
 # Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a
-# busy machine can make the count fall short, never exceed.
+# busy machine can make the count fall short, never exceed. With the sanitizers a frame costs
+# more, and on a loaded machine can outlast the period, so ticks are dropped as they should be:
+# there the count shows that the schedule never runs fast and that frames keep coming, and the
+# plain build holds the rate itself.
 counted=$("$frame_counter" "$(root_id)" 10)
-check "--root: 20 frames a second, within 2.5 % ($(value rate "$counted"))" \
-    awk -v r="$(value rate "$counted")" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
+rate=$(value rate "$counted")
+if [[ $build == sanitized ]]; then
+    check "--root: frames keep coming, at 5 to 20 a second ($rate)" \
+        awk -v r="$rate" 'BEGIN {exit !(r >= 5 && r <= 20.5)}'
+else
+    check "--root: 20 frames a second, within 2.5 % ($rate)" \
+        awk -v r="$rate" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
+fi
 check "--root: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
 check "--root: it says nothing on the way" test ! -s "$logs/saver.log"
 stop_xsession

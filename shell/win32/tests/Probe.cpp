@@ -4,6 +4,7 @@
 //   probe window             caption, sizes, styles, the children, the memo's text
 //   probe pixels             what the drawing area and the logo show, checked pixel by pixel
 //   probe frames SECONDS     frames counted on the screen over SECONDS, and the rate
+//   probe fading             the drawing area twice, 1 s apart: no part of it is left stale
 //   probe uncover            covers the drawing area, uncovers it, and looks at once
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
@@ -303,6 +304,44 @@ int Pixels() {
     return Failures > 0;
 }
 
+// Takes the drawing area twice, 1 s apart. Every pixel that is neither black nor a full line
+// colour has by then faded further or been drawn again, save for a few that a line crossed again
+// at the same fade level: up to 0.5 % of them on the animation's own frames, scattered, in runs
+// of at most 8 along a row. A part of the area that was not put on the screen again keeps all
+// its pixels, in long runs.
+int Fading() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    RECT area = ScreenRect(form, PaintBox1Id);
+    area.bottom = std::min(area.bottom, ScreenRect(form, Image1Id).top);
+    TCapture frame(area);
+    frame.Take();
+    const std::vector<std::uint32_t> before = frame.Copy();
+    std::this_thread::sleep_for(1s);
+    frame.Take();
+    const std::set<std::uint32_t> full{0, Rgb(0, 255, 0), Rgb(128, 0, 128), Rgb(255, 255, 0)};
+    long fading = 0, unchanged = 0, longestRun = 0;
+    for (int y = 0; y < frame.Height; ++y) {
+        long run = 0;
+        for (int x = 0; x < frame.Width; ++x) {
+            const std::uint32_t was =
+                before[static_cast<std::size_t>(y * frame.Width + x)] & 0xFFFFFF;
+            const bool same = !full.contains(was) && frame.At(x, y) == was;
+            fading += !full.contains(was);
+            unchanged += same;
+            run = same ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    std::printf("fading_pixels=%ld\nunchanged_after_1s=%ld\nlongest_unchanged_run=%ld\n", fading,
+                unchanged, longestRun);
+    Check(fading > frame.Width * frame.Height / 20, "the trails were there to watch");
+    Check(unchanged * 200 <= fading, "at most 0.5 % of the fading pixels are unchanged after 1 s");
+    Check(longestRun <= 8, "no run of more than 8 unchanged pixels along a row");
+    return Failures > 0;
+}
+
 // Counts the changes of the drawing area's picture over `seconds`. After the first few seconds
 // every frame changes it: each pixel that is not black gets darker.
 int Frames(double seconds) {
@@ -450,7 +489,8 @@ int Minimise(double seconds) {
     long bright = 0, stillBright = 0;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
-            const std::uint32_t was = before[static_cast<std::size_t>(y * frame.Width + x)];
+            const std::uint32_t was =
+                before[static_cast<std::size_t>(y * frame.Width + x)] & 0xFFFFFF;
             if (was == Rgb(0, 255, 0) || was == Rgb(255, 255, 0)) {
                 ++bright;
                 stillBright += (frame.At(x, y) >> 8 & 0xFF) >= 200;
@@ -526,6 +566,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"frames" && seconds > 0) {
         return Frames(seconds);
     }
+    if (command == L"fading") {
+        return Fading();
+    }
     if (command == L"uncover") {
         return Uncover();
     }
@@ -541,8 +584,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs("usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close "
-               "HOW|maximise\n",
-               stderr);
+    std::fputs(
+        "usage: probe window|pixels|frames SECONDS|fading|uncover|minimise SECONDS|menu|close "
+        "HOW|maximise\n",
+        stderr);
     return 2;
 }

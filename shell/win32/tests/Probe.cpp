@@ -232,11 +232,7 @@ int Pixels() {
     return Failures > 0;
 }
 
-// Takes the drawing area twice, 1 s apart. Every pixel that is neither black nor a full line
-// colour has by then faded further or been drawn again, save for a few that a line crossed again
-// at the same fade level: up to 0.5 % of them on the animation's own frames, scattered, in runs
-// of at most 8 along a row. A part of the area that was not put on the screen again keeps all
-// its pixels, in long runs.
+// The drawing area twice, 1 s apart: nothing on it is left stale (see CheckFading).
 int Fading() {
     const HWND form = FindForm1();
     SetForegroundWindow(form);
@@ -244,30 +240,7 @@ int Fading() {
     RECT area = ScreenRect(form, PaintBox1Id);
     area.bottom = std::min(area.bottom, ScreenRect(form, Image1Id).top);
     TCapture frame(area);
-    frame.Take();
-    const std::vector<std::uint32_t> before = frame.Copy();
-    std::this_thread::sleep_for(1s);
-    frame.Take();
-    const std::set<std::uint32_t> full{0, Rgb(0, 255, 0), Rgb(128, 0, 128), Rgb(255, 255, 0)};
-    long fading = 0, unchanged = 0, longestRun = 0;
-    for (int y = 0; y < frame.Height; ++y) {
-        long run = 0;
-        for (int x = 0; x < frame.Width; ++x) {
-            const std::uint32_t was =
-                before[static_cast<std::size_t>(y * frame.Width + x)] & 0xFFFFFF;
-            const bool same = !full.contains(was) && frame.At(x, y) == was;
-            fading += !full.contains(was);
-            unchanged += same;
-            run = same ? run + 1 : 0;
-            longestRun = std::max(longestRun, run);
-        }
-    }
-    std::printf("fading_pixels=%ld\nunchanged_after_1s=%ld\nlongest_unchanged_run=%ld\n", fading,
-                unchanged, longestRun);
-    Check(fading > frame.Width * frame.Height / 20, "the trails were there to watch");
-    Check(unchanged * 200 <= fading, "at most 0.5 % of the fading pixels are unchanged after 1 s");
-    Check(longestRun <= 8, "no run of more than 8 unchanged pixels along a row");
-    return Failures > 0;
+    return CheckFading(frame);
 }
 
 // Counts the changes of the drawing area's picture over `seconds`. After the first few seconds

@@ -23,11 +23,20 @@ struct TExpandKernel {
     void (*Expand)(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 };
 
+// Both in one pass: fades a run of 3-byte pixels in place and writes each faded pixel, widened
+// to 4 bytes, to `to`. The same bytes as a fade followed by an expansion.
+struct TFadeCopyKernel {
+    const char* Name;
+    void (*FadeCopy)(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+};
+
 std::span<const TFadeKernel> AvailableFadeKernels();
 std::span<const TExpandKernel> AvailableExpandKernels();
+std::span<const TFadeCopyKernel> AvailableFadeCopyKernels();
 
 // The fastest of each, chosen once at run time.
 const TFadeKernel& FastestFadeKernel();
 const TExpandKernel& FastestExpandKernel();
+const TFadeCopyKernel& FastestFadeCopyKernel();
 
 } // namespace skeinwell

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page's frame, timed: StepFrame at the design size with the page's own PresentFrame (the
-// RGBA conversion), and each fade and 24-to-32-bit kernel on its own. Built natively and for
-// WebAssembly, so that frame-ratio.sh can run both side by side.
-//   web_frame_bench [FRAMES]     prints "frame MICROSECONDS" and one line per kernel
+// RGBA conversion of the changed tiles), how much of the surface that converts, and each fade
+// and 24-to-32-bit kernel on its own. Built natively and for WebAssembly, so that
+// frame-ratio.sh can run both side by side.
+//   web_frame_bench [FRAMES]     prints "frame MICROSECONDS", "changed RECTANGLES PERCENT" (the
+//                                 rectangles the page puts, and their share of the surface,
+//                                 a frame's mean) and one line per kernel
 #include "animation/AnimationFrame.h"
 #include "animation/PixelKernels.h"
 #include "shell/web/PaintBox.h"
@@ -53,6 +56,17 @@ int main(int argc, char** argv) {
     std::printf("frame %.2f\n", MedianMicroseconds(frames, [&] {
                     skeinwell::StepFrame(animation, random, paintBox);
                 }));
+    std::size_t rects = 0;
+    std::size_t area = 0;
+    for (int i = 0; i < frames; ++i) {
+        skeinwell::StepFrame(animation, random, paintBox);
+        rects += paintBox.ChangedRects().size();
+        for (const skeinwell::TRect& rect : paintBox.ChangedRects()) {
+            area += static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
+        }
+    }
+    std::printf("changed %.1f %.1f\n", static_cast<double>(rects) / frames,
+                100.0 * static_cast<double>(area) / frames / (Width * Height));
 
     // Each kernel over as many bytes as the surface has pixel bytes. Neither kernel's time
     // depends on the values it meets.
@@ -66,6 +80,11 @@ int main(int argc, char** argv) {
     for (const skeinwell::TExpandKernel& kernel : skeinwell::AvailableExpandKernels()) {
         std::printf("expand %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
                         kernel.Expand(narrow.data(), wide.data(), pixels);
+                    }));
+    }
+    for (const skeinwell::TFadeCopyKernel& kernel : skeinwell::AvailableFadeCopyKernels()) {
+        std::printf("fadecopy %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
+                        kernel.FadeCopy(narrow.data(), wide.data(), pixels);
                     }));
     }
     return 0;

@@ -86,17 +86,23 @@ std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_
 
 // Sixteen pixels a step, as the expansion, with the three vectors faded on their way through:
 // the fade works on bytes wherever they lie, so the faded vectors are both stored back and
-// widened.
+// widened. Sixteen black pixels are passed by, their copy already black.
 std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
-        const v128_t a = Fade16(wasm_v128_load(pixels));
-        const v128_t b = Fade16(wasm_v128_load(pixels + 16));
-        const v128_t c = Fade16(wasm_v128_load(pixels + 32));
-        wasm_v128_store(pixels, a);
-        wasm_v128_store(pixels + 16, b);
-        wasm_v128_store(pixels + 32, c);
-        Store64(to, Widen16(a, b, c));
+        const v128_t a = wasm_v128_load(pixels);
+        const v128_t b = wasm_v128_load(pixels + 16);
+        const v128_t c = wasm_v128_load(pixels + 32);
+        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(a, b), c))) {
+            continue;
+        }
+        const v128_t fadedA = Fade16(a);
+        const v128_t fadedB = Fade16(b);
+        const v128_t fadedC = Fade16(c);
+        wasm_v128_store(pixels, fadedA);
+        wasm_v128_store(pixels + 16, fadedB);
+        wasm_v128_store(pixels + 32, fadedC);
+        Store64(to, Widen16(fadedA, fadedB, fadedC));
     }
     return i;
 }

@@ -106,10 +106,17 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
                 std::uint8_t* const from = rowFrom + std::ptrdiff_t{left} * BytesPerPixel;
                 if (rowTo == nullptr) {
                     fade(from, pixels * BytesPerPixel);
-                } else if (run.Lit) {
-                    fadeCopy(from, rowTo + std::ptrdiff_t{left} * 4, pixels);
+                    continue;
+                }
+                std::uint8_t* const to = rowTo + std::ptrdiff_t{left} * 4;
+                if (run.Lit && !whole) {
+                    fadeCopy(from, to, pixels);
                 } else {
-                    expand(from, rowTo + std::ptrdiff_t{left} * 4, pixels);
+                    // The copy holds nothing of these pixels yet: all of it is written.
+                    if (run.Lit) {
+                        fade(from, pixels * BytesPerPixel);
+                    }
+                    expand(from, to, pixels);
                 }
             }
         }

@@ -68,8 +68,9 @@ int main(int argc, char** argv) {
     std::printf("changed %.1f %.1f\n", static_cast<double>(rects) / frames,
                 100.0 * static_cast<double>(area) / frames / (Width * Height));
 
-    // Each kernel over as many bytes as the surface has pixel bytes. Neither kernel's time
-    // depends on the values it meets.
+    // Each kernel over as many bytes as the surface has pixel bytes. The fade's and the
+    // expansion's time does not depend on the values they meet; the fused kernels pass black
+    // pixels by, so theirs are lit again every 64 fades, long before they could go black.
     const auto pixels = static_cast<std::size_t>(Width) * Height;
     std::vector<std::uint8_t> narrow(3 * pixels, 0xC8);
     std::vector<std::uint8_t> wide(4 * pixels);
@@ -83,7 +84,11 @@ int main(int argc, char** argv) {
                     }));
     }
     for (const skeinwell::TFadeCopyKernel& kernel : skeinwell::AvailableFadeCopyKernels()) {
+        int fades = 0;
         std::printf("fadecopy %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
+                        if (fades++ % 64 == 0) {
+                            std::fill(narrow.begin(), narrow.end(), std::uint8_t{0xC8});
+                        }
                         kernel.FadeCopy(narrow.data(), wide.data(), pixels);
                     }));
     }

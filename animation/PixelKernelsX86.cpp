@@ -114,7 +114,8 @@ __attribute__((target("avx2"))) std::size_t ExpandAvx2(const std::uint8_t* from,
 }
 
 // Sixteen pixels a step: three vectors faded and stored back, then spread four pixels at a
-// time, the middle two groups joined from neighbouring vectors. Touches exactly the run's bytes.
+// time, the middle two groups joined from neighbouring vectors; sixteen black pixels are passed
+// by. Touches only the run's bytes.
 __attribute__((target("ssse3"))) std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to,
                                                            std::size_t count) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
@@ -124,9 +125,16 @@ __attribute__((target("ssse3"))) std::size_t FadeCopySsse3(std::uint8_t* pixels,
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
         auto* at = reinterpret_cast<__m128i*>(pixels);
-        const __m128i a = Fade16(_mm_loadu_si128(at));
-        const __m128i b = Fade16(_mm_loadu_si128(at + 1));
-        const __m128i c = Fade16(_mm_loadu_si128(at + 2));
+        const __m128i rawA = _mm_loadu_si128(at);
+        const __m128i rawB = _mm_loadu_si128(at + 1);
+        const __m128i rawC = _mm_loadu_si128(at + 2);
+        const __m128i any = _mm_or_si128(_mm_or_si128(rawA, rawB), rawC);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) {
+            continue;
+        }
+        const __m128i a = Fade16(rawA);
+        const __m128i b = Fade16(rawB);
+        const __m128i c = Fade16(rawC);
         _mm_storeu_si128(at, a);
         _mm_storeu_si128(at + 1, b);
         _mm_storeu_si128(at + 2, c);
@@ -172,16 +180,23 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Widen(__m256i fade
                            opaque);
 }
 
-__attribute__((target("avx2"), always_inline)) inline TFadedBlock
-FadeBlock(const std::uint8_t* pixels) {
+// False, with nothing worked out, when all 32 pixels are black: the fade leaves them as they are.
+__attribute__((target("avx2"), always_inline)) inline bool FadeBlock(const std::uint8_t* pixels,
+                                                                     TFadedBlock& block) {
     // Dwords 0-2 and 3-5 of a vector, or 2-4 and 5-7, one 128-bit lane each.
     const __m256i low = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
     const __m256i high = _mm256_setr_epi32(2, 3, 4, 0, 5, 6, 7, 0);
     const auto* at = reinterpret_cast<const __m256i*>(pixels);
-    TFadedBlock block;
-    block.Bytes[0] = FadeInLanes(_mm256_loadu_si256(at));
-    block.Bytes[1] = FadeInLanes(_mm256_loadu_si256(at + 1));
-    block.Bytes[2] = FadeInLanes(_mm256_loadu_si256(at + 2));
+    const __m256i raw0 = _mm256_loadu_si256(at);
+    const __m256i raw1 = _mm256_loadu_si256(at + 1);
+    const __m256i raw2 = _mm256_loadu_si256(at + 2);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(raw0, raw1), raw2);
+    if (_mm256_testz_si256(any, any) != 0) {
+        return false;
+    }
+    block.Bytes[0] = FadeInLanes(raw0);
+    block.Bytes[1] = FadeInLanes(raw1);
+    block.Bytes[2] = FadeInLanes(raw2);
     // Bytes 16-47 and 48-79 of the block.
     const __m256i joined01 = _mm256_permute2x128_si256(block.Bytes[0], block.Bytes[1], 0x21);
     const __m256i joined12 = _mm256_permute2x128_si256(block.Bytes[1], block.Bytes[2], 0x21);
@@ -189,7 +204,7 @@ FadeBlock(const std::uint8_t* pixels) {
     block.Copies[1] = Widen(joined01, high);       // 24-47
     block.Copies[2] = Widen(joined12, low);        // 48-71
     block.Copies[3] = Widen(block.Bytes[2], high); // 72-95
-    return block;
+    return true;
 }
 
 __attribute__((target("avx2"), always_inline)) inline void
@@ -204,26 +219,26 @@ StoreBlock(const TFadedBlock& block, std::uint8_t* pixels, std::uint8_t* to) {
 
 } // namespace
 
-// 32 pixels a step. A ragged end is one more block, the run's last 32 pixels: faded from the
-// bytes as they were before the loop wrote anything, and stored last, over pixels the loop gave
-// the same values.
+// 32 pixels a step, black blocks passed by. A ragged end is one more block, the run's last 32
+// pixels: faded from the bytes as they were before the loop wrote anything, and stored last,
+// over pixels the loop gave the same values.
 __attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to,
                                                          std::size_t count) {
     if (count < 32) {
         return FadeCopySsse3(pixels, to, count);
     }
     const std::size_t blocks = count / 32 * 32;
-    if (blocks == count) {
-        for (std::size_t i = 0; i < count; i += 32) {
-            StoreBlock(FadeBlock(pixels + 3 * i), pixels + 3 * i, to + 4 * i);
-        }
-        return count;
-    }
-    const TFadedBlock last = FadeBlock(pixels + 3 * (count - 32));
+    TFadedBlock last;
+    const bool lastLit = blocks != count && FadeBlock(pixels + 3 * (count - 32), last);
     for (std::size_t i = 0; i < blocks; i += 32) {
-        StoreBlock(FadeBlock(pixels + 3 * i), pixels + 3 * i, to + 4 * i);
+        TFadedBlock block;
+        if (FadeBlock(pixels + 3 * i, block)) {
+            StoreBlock(block, pixels + 3 * i, to + 4 * i);
+        }
     }
-    StoreBlock(last, pixels + 3 * (count - 32), to + 4 * (count - 32));
+    if (lastLit) {
+        StoreBlock(last, pixels + 3 * (count - 32), to + 4 * (count - 32));
+    }
     return count;
 }
 

@@ -6,9 +6,10 @@
 
 namespace skeinwell {
 
-void TSeededRandom::SeedFromClock() {
+void TSeededRandom::SeedFromClock(std::uint32_t salt) {
     const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32)};
+    std::seed_seq seed{static_cast<std::uint32_t>(ticks), static_cast<std::uint32_t>(ticks >> 32),
+                       salt};
     Engine.seed(seed);
 }
 

@@ -21,8 +21,9 @@ class TSeededRandom final : public TRandom {
     TSeededRandom() = default;
     explicit TSeededRandom(std::uint32_t seed) : Engine(seed) {}
 
-    // Reseeds from the system clock, so that every run starts differently.
-    void SeedFromClock();
+    // Reseeds from the system clock, so that every run starts differently. Generators seeded at
+    // the same moment (one for each monitor) tell themselves apart by `salt`.
+    void SeedFromClock(std::uint32_t salt = 0);
     std::int32_t Random(std::int32_t n) override;
 
   private:

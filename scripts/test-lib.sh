@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The one shell library of Skeinwell's test, benchmark and screenshot scripts, sourced once:
 #   source "$(dirname "$0")/../../../scripts/test-lib.sh"
-# so that each script writes only its own cases. Every function runs under `set -euo pipefail`.
+# so that each script writes only its own cases. Every function works under `set -euo pipefail`
+# and without errexit alike. Names that begin with test_lib_ are the library's own inner parts;
+# a script defines none of the names below again.
 #
 # Checks and the closing line
 #   check DESCRIPTION COMMAND...  runs COMMAND and says "ok: DESCRIPTION" or "FAILED:
@@ -24,9 +26,9 @@
 #   wait_for_exit PID SECONDS     waits for PID and returns its status; kills it and returns
 #                                 124 when it outlives SECONDS
 #   free_uid VARIABLE             sets VARIABLE to a user id that no process and no account
-#                                 has, held against every other caller on the machine until
-#                                 this shell exits: a per-user limit (ulimit -u) set for it
-#                                 counts the test's processes alone
+#                                 has, reserved against every other caller on the machine
+#                                 until this shell exits: a per-user limit (ulimit -u) set for
+#                                 it counts the test's processes alone
 #
 # X servers and windows
 #   start_xvfb VARIABLE [-auth FILE] [XVFB_ARGUMENT...]
@@ -47,6 +49,10 @@
 #   close_window NAME PID         closes that window through the window manager, and checks
 #                                 that PID then ends within 5 s with status 0
 #   frame_of WINDOW               prints the id of the window manager's frame around WINDOW
+#   set_monitors WxH+X+Y...       splits the X screen of DISPLAY into these RandR 1.5 monitors,
+#                                 the first one primary, and checks that the server reports
+#                                 them (scripts/randr-monitors.c, built on first use into
+#                                 build/tools/, or into $SET_MONITORS_TOOLS_DIR)
 #   $DRAWING_AREA_SHOWN           the geometry of the drawing area that captures take: its 601
 #                                 columns and all its rows but the last, which the logo covers
 #                                 (the logo starts on row 304, the area's last)
@@ -153,24 +159,33 @@ wait_for_exit() {
     wait "$pid"
 }
 
-# The ids are taken from far above any account's or container's range, each reserved by a
-# lock that the kernel drops when this shell ends, however it ends. Programs started from here
-# inherit the lock's descriptor; it is above 9, so a limit on open files leaves them the same
-# low descriptors.
-test_lib_uid_locks=/tmp/skeinwell-free-uids
+# The ids are taken from far above any account's or container's range. Each is reserved by a
+# folder that names the reserving shell, removed when that shell exits; one whose shell has gone
+# without it (killed) is taken back. No descriptor is held, so the programs started from here
+# have only their own.
 # (The locals' names are the library's own, so that printf -v sets the caller's variable.)
+test_lib_uid_reservations=/tmp/skeinwell-free-uids
 free_uid() {
-    local test_lib_uid test_lib_tries test_lib_fd
-    mkdir -p "$test_lib_uid_locks"
+    local test_lib_uid test_lib_tries test_lib_reserved test_lib_owner
+    mkdir -p "$test_lib_uid_reservations"
     test_lib_uid=$((1500000000 + RANDOM * 1000))
     for ((test_lib_tries = 0; test_lib_tries < 1000; test_lib_tries++, test_lib_uid++)); do
         getent passwd "$test_lib_uid" >/dev/null && continue
-        exec {test_lib_fd}>"$test_lib_uid_locks/$test_lib_uid"
-        if flock -n "$test_lib_fd" && ! test_lib_uid_in_use "$test_lib_uid"; then
-            printf -v "$1" %s "$test_lib_uid"
-            return 0
+        test_lib_reserved=$test_lib_uid_reservations/$test_lib_uid
+        if ! mkdir "$test_lib_reserved" 2>/dev/null; then
+            test_lib_owner=$(cat "$test_lib_reserved/owner" 2>/dev/null || true)
+            # No owner yet: another shell is reserving it this moment.
+            [[ -n "$test_lib_owner" ]] && ! kill -0 "$test_lib_owner" 2>/dev/null || continue
+            rm -rf "$test_lib_reserved"
+            mkdir "$test_lib_reserved" 2>/dev/null || continue
         fi
-        exec {test_lib_fd}>&-
+        echo "$BASHPID" >"$test_lib_reserved/owner"
+        at_exit "rm -rf '$test_lib_reserved'"
+        if test_lib_uid_in_use "$test_lib_uid"; then
+            continue
+        fi
+        printf -v "$1" %s "$test_lib_uid"
+        return 0
     done
     echo "free_uid: no free user id found" >&2
     return 1
@@ -326,4 +341,24 @@ frame_of() {
         frame=$parent
     done
     echo "$frame"
+}
+
+# `xrandr --setmonitor` can quietly do nothing on Xvfb, so a helper of ours asks the server.
+set_monitors() {
+    local scripts tools helper
+    scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    tools=${SET_MONITORS_TOOLS_DIR:-$scripts/../build/tools}
+    helper=$tools/randr-monitors
+    if [[ ! -x "$helper" || "$helper" -ot "$scripts/randr-monitors.c" ]]; then
+        mkdir -p "$tools"
+        # Built under a name of its own and moved into place, so that tests running side by
+        # side never run a half-written helper.
+        # shellcheck disable=SC2046 # pkg-config's flags are words
+        if ! cc -O2 -Wall -Wextra -Werror -o "$helper.$$" "$scripts/randr-monitors.c" \
+            $(pkg-config --cflags --libs xrandr x11) || ! mv -f "$helper.$$" "$helper"; then
+            rm -f "$helper.$$"
+            return 1
+        fi
+    fi
+    "$helper" "$@"
 }

@@ -116,11 +116,11 @@ TEST(PixelKernels, OffersEveryVectorKernelThisCpuCanRun) {
     const TExpectedKernel expand[] = {{"neon", true}};
     const TExpectedKernel fadeCopy[] = {{"neon", true}};
 #elif defined(__wasm_simd128__)
-    // SIMD128 is built in when it is on, and has no fused fade and copy.
+    // A module built with SIMD128 loads only where it runs.
     static_cast<void>(cpu);
     const TExpectedKernel fade[] = {{"simd128", true}};
     const TExpectedKernel expand[] = {{"simd128", true}};
-    const std::span<const TExpectedKernel> fadeCopy;
+    const TExpectedKernel fadeCopy[] = {{"simd128", true}};
 #else
     static_cast<void>(cpu);
     const std::span<const TExpectedKernel> fade, expand, fadeCopy;
@@ -242,8 +242,23 @@ INSTANTIATE_TEST_SUITE_P(Offered, ExpandKernel,
 
 class FadeCopyKernel : public ::testing::TestWithParam<TFadeCopyKernel> {};
 
-// Against the portable fade followed by the portable expansion: the pixels faded in place, their
-// copies written, and not a byte around either run touched.
+// Pixels that are black in stretches of every length, as trails leave them, among random ones.
+std::vector<std::uint8_t> PixelsWithBlackStretches(std::size_t pixels, std::mt19937& engine) {
+    std::vector<std::uint8_t> bytes = RandomBytes(3 * pixels, engine);
+    for (std::size_t i = 0; i < pixels;) {
+        const std::size_t stretch = 1 + engine() % 40;
+        if (engine() % 2 == 0) {
+            std::fill(bytes.begin() + std::ptrdiff_t(3 * i),
+                      bytes.begin() + std::ptrdiff_t(3 * std::min(pixels, i + stretch)), 0);
+        }
+        i += stretch;
+    }
+    return bytes;
+}
+
+// Against the portable fade followed by the portable expansion, from a copy that holds the
+// pixels as they were: the pixels faded in place, their copies up to date, and not a byte around
+// either run touched.
 TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
     const TFadeCopyKernel& kernel = GetParam();
     const TFadeKernel& fade = AvailableFadeKernels().front();
@@ -254,10 +269,14 @@ TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
     for (std::size_t pixels : counts) {
         for (std::size_t offset : Offsets) {
             for (std::size_t slack : {0u, 16u}) {
-                const std::vector<std::uint8_t> original =
+                std::vector<std::uint8_t> original =
                     RandomBytes(offset + 3 * pixels + slack, engine);
-                const std::vector<std::uint8_t> originalCopy =
+                const std::vector<std::uint8_t> run = PixelsWithBlackStretches(pixels, engine);
+                std::copy(run.begin(), run.end(), original.begin() + std::ptrdiff_t(offset));
+                std::vector<std::uint8_t> originalCopy =
                     RandomBytes(offset + 4 * pixels + slack, engine);
+                expand.Expand(original.data() + offset, originalCopy.data() + offset, pixels);
+
                 std::vector<std::uint8_t> reference = original;
                 std::vector<std::uint8_t> referenceCopy = originalCopy;
                 fade.Fade(reference.data() + offset, 3 * pixels);

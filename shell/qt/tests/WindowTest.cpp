@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The main window, headless: its layout read back from the real window, the memo's text and
-// how it fits, the logo's transparency, the timer, and frames on the drawing area.
+// how it fits, the logo's transparency, and frames on the drawing area.
 
 #include "shell/common/Form1Layout.h"
 #include "shell/qt/FixedSizeWindow.h"
@@ -8,6 +8,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -20,15 +21,20 @@
 
 namespace {
 
-const QStringList MemoLines = {
-    "This is one of the oldest and simplest effects using the velocity algorithm:",
-    "   Point Location = Point Location + Velocity.",
-    "",
-    "A connecting line is drawn between two points to create a 'string' effect.",
-    "Also a 3D effect is created by using basic alpha blending to fade the colors.",
-    "",
-    "Windows, X-Windows and BeOS each have their own version of this for their screensavers.",
-};
+// The memo's lines as every program's tests expect them, one a line, written apart from the
+// layout the programs are built from.
+QStringList ExpectedMemoLines() {
+    QFile file(QStringLiteral(SKEINWELL_EXPECTED_MEMO_LINES));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        ADD_FAILURE() << "cannot read " << SKEINWELL_EXPECTED_MEMO_LINES;
+        return {};
+    }
+    QStringList lines = QString::fromUtf8(file.readAll()).split('\n');
+    if (lines.value(lines.size() - 1).isEmpty()) {
+        lines.removeLast(); // the newline that ends the last line
+    }
+    return lines;
+}
 
 class Window : public ::testing::Test {
   protected:
@@ -102,7 +108,7 @@ TEST_F(Window, FollowsTheLayoutTable) {
 
 TEST_F(Window, MemoHoldsTheSevenLinesAndShowsThemAll) {
     QPlainTextEdit& memo = *Form.Memo1;
-    EXPECT_EQ(memo.toPlainText().split('\n'), MemoLines);
+    EXPECT_EQ(memo.toPlainText().split('\n'), ExpectedMemoLines());
     EXPECT_TRUE(memo.isReadOnly());
     EXPECT_EQ(memo.lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(memo.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
@@ -142,14 +148,6 @@ TEST_F(Window, LogoIsOpaqueTwentyFourBitAndTransparentWhereItsBackgroundIs) {
     EXPECT_EQ(at(QPoint(111, 116)), face & 0xffffff);
     EXPECT_EQ(at(centre), logo.pixel(centre) & 0xffffff) << "the emblem itself is painted";
     EXPECT_FALSE(Form.windowIcon().isNull());
-}
-
-TEST_F(Window, TimerTicksEveryFiftyMillisecondsPrecisely) {
-    EXPECT_EQ(Form.Timer1->parent(), &Form);
-    EXPECT_TRUE(Form.Timer1->isActive());
-    EXPECT_EQ(Form.Timer1->interval(), 50);
-    EXPECT_EQ(Form.Timer1->timerType(), Qt::PreciseTimer);
-    EXPECT_FALSE(Form.Timer1->isSingleShot());
 }
 
 TEST_F(DrivenWindow, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {

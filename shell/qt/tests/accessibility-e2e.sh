@@ -46,9 +46,9 @@ for ((try = 0; try < 50; try++)); do
 done
 
 echo "$texts" >"$XSESSION_DIR/texts-read.txt"
-for line in "This is one of the oldest and simplest effects using the velocity algorithm:" \
-    "Windows, X-Windows and BeOS each have their own version of this for their screensavers."; do
+# Every line of the memo, as every program's tests expect them.
+while IFS= read -r line; do
     check "a screen reader reads \"$line\"" grep -qF -- "$line" "$XSESSION_DIR/texts-read.txt"
-done
+done < <(grep . "$(dirname "$0")/../../common/tests/memo-lines.txt")
 close_window Skeinwell "$pid"
 finish "$XSESSION_DIR/texts-read.txt" "$XSESSION_DIR/program-output.log"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built program in a real X server with a window manager, as a user runs it: its window's
-# title, size and hints, what it shows and that it keeps it up to date, and that closing it
-# ends the process with status 0.
-#   window-e2e.sh PATH_TO_SKEINWELL
+# title, size and hints, what it shows and that it keeps it up to date, the rate its frames
+# come at, and that closing it ends the process with status 0.
+#   window-e2e.sh PATH_TO_SKEINWELL PATH_TO_FRAME_COUNTER
 set -euo pipefail
-program=$1
+program=$1 frame_counter=$2
 source "$(dirname "$0")/../../../scripts/test-lib.sh"
 start_xsession
 
@@ -59,6 +59,16 @@ convert "$later" \( "$first" -crop "601x16+0+$band" +repage \) -geometry "+0+$ba
 said=$(stale_pixels "$first" "$XSESSION_DIR/stale-band.png" "$DRAWING_AREA_SHOWN") && caught=false ||
     caught=true
 check "a band of rows 16 tall from row $band left as it was is found: $said" "$caught"
+
+# 20 frames a second, counted on the screen over 10 s. A capture that spans two frames sees
+# them as one, so a busy machine can make the count fall short, never exceed; the slack is
+# the same both ways all the same, and still tells 50 ms from 48 or 52.
+counted=$("$frame_counter" "$window" 10)
+echo "$counted" | tr '\n' ' ' && echo
+check "the frames were counted over at least 9 s" \
+    awk -v s="$(value seconds "$counted")" 'BEGIN {exit !(s >= 9)}'
+check "20 frames a second, within 2.5 % ($(value rate "$counted"))" \
+    awk -v r="$(value rate "$counted")" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
 
 close_window Skeinwell "$pid"
 finish "$XSESSION_DIR/program-output.log"

@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+// Which window to draw on: XSCREENSAVER_WINDOW, --window-id ID or --root, in that order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace skeinwell::x11saver {
+
+inline constexpr std::string_view Usage = "usage: skeinwell [--root | --window-id ID]";
+
+struct TTarget {
+    enum class TKind { Root, Window, Help };
+    TKind Kind = TKind::Root;
+    std::uint32_t Window = 0; // for TKind::Window
+};
+
+// A window id as screensavers write it: hexadecimal after "0x", otherwise decimal, with
+// blanks around it allowed. Empty unless it is a whole number from 1 to 2^32 - 1.
+std::optional<std::uint32_t> ParseWindowId(std::string_view text);
+
+// The arguments after the program's name, and XSCREENSAVER_WINDOW (null when unset). The
+// screensavers set XSCREENSAVER_WINDOW to the window they made for us while their program lists
+// still say --root, so it wins over both. Single-dash spellings (-root, -window-id) are
+// accepted, as other screensaver programs accept them. Throws TFailure for what it cannot use.
+TTarget ChooseTarget(std::span<const std::string_view> arguments, const char* screensaverWindow);
+
+} // namespace skeinwell::x11saver

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The screensaver's loop: one animation at the window's size, a frame every FramePeriodMs,
+// until a stop signal comes or the window goes away.
+#pragma once
+
+#include "shell/x11saver/StopSignals.h"
+#include "shell/x11saver/TargetWindow.h"
+
+#include <xcb/xcb.h>
+
+namespace skeinwell::x11saver {
+
+// Returns the exit status: 0 on SIGTERM or SIGINT and when the window is destroyed. Throws
+// TFailure when the server goes away or reports an error it should not.
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
+             const TStopSignals& signals);
+
+} // namespace skeinwell::x11saver

@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: MIT
+// Which window the program takes from its arguments and XSCREENSAVER_WINDOW.
+
+#include "shell/x11saver/Arguments.h"
+
+#include "shell/x11saver/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using skeinwell::x11saver::ChooseTarget;
+using skeinwell::x11saver::ParseWindowId;
+using skeinwell::x11saver::TFailure;
+using skeinwell::x11saver::TTarget;
+using TKind = TTarget::TKind;
+
+TEST(ParseWindowId, ReadsHexAfter0xAndDecimalOtherwise) {
+    const struct {
+        const char* Text;
+        std::optional<std::uint32_t> Id;
+    } cases[] = {
+        {"0x1a00003", 0x1a00003},
+        {"0X1A00003", 0x1a00003},
+        {"27262979", 27262979},
+        {" 0x400007\n", 0x400007},
+        {"0xffffffff", 0xffffffff},
+        // Not a window: nothing, zero, junk after the number, too big, a sign, hex without 0x.
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {"0", std::nullopt},
+        {"0x0", std::nullopt},
+        {"12ab", std::nullopt},
+        {"0x1 2", std::nullopt},
+        {"0x100000000", std::nullopt},
+        {"4294967296", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"1a00003", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseWindowId(c.Text), c.Id) << "'" << c.Text << "'";
+    }
+}
+
+struct TChoice {
+    std::vector<std::string_view> Arguments;
+    const char* ScreensaverWindow;
+    TKind Kind;
+    std::uint32_t Window;
+};
+
+TEST(ChooseTarget, TheScreensaversWindowWinsOverTheArguments) {
+    const TChoice cases[] = {
+        {{"--root"}, nullptr, TKind::Root, 0},
+        {{"-root"}, nullptr, TKind::Root, 0},
+        {{"--window-id", "0x2a"}, nullptr, TKind::Window, 0x2a},
+        {{"-window-id", "42"}, nullptr, TKind::Window, 42},
+        // The last of the arguments counts, as with other screensaver programs.
+        {{"--window-id", "0x2a", "--root"}, nullptr, TKind::Root, 0},
+        {{"--root"}, "0x1a00003", TKind::Window, 0x1a00003},
+        {{"--window-id", "0x2a"}, "0x1a00003", TKind::Window, 0x1a00003},
+        {{}, "27262979", TKind::Window, 27262979},
+        // Set but empty is as good as unset.
+        {{"--root"}, "", TKind::Root, 0},
+        {{"--root", "--help"}, "0x1a00003", TKind::Help, 0},
+    };
+    for (const TChoice& c : cases) {
+        const TTarget target = ChooseTarget(c.Arguments, c.ScreensaverWindow);
+        EXPECT_EQ(target.Kind, c.Kind) << c.Arguments.size() << " arguments";
+        EXPECT_EQ(target.Window, c.Window);
+    }
+}
+
+TEST(ChooseTarget, SaysWhatItCannotUse) {
+    const struct {
+        std::vector<std::string_view> Arguments;
+        const char* ScreensaverWindow;
+        const char* Message;
+    } cases[] = {
+        {{},
+         nullptr,
+         "no window to draw on: run it from a screensaver, or give --root or "
+         "--window-id ID; usage: skeinwell [--root | --window-id ID]"},
+        {{"--window-id"},
+         nullptr,
+         "--window-id needs a window id; usage: skeinwell [--root | --window-id ID]"},
+        {{"--window-id", "window"}, nullptr, "--window-id 'window' is not a window id"},
+        {{"--root"}, "0xzz", "XSCREENSAVER_WINDOW '0xzz' is not a window id"},
+        {{"--fps"},
+         nullptr,
+         "unknown argument '--fps'; usage: skeinwell [--root | --window-id ID]"},
+        // A bad argument is reported even when the window comes from the screensaver.
+        {{"--roots"},
+         "0x2a",
+         "unknown argument '--roots'; usage: skeinwell [--root | --window-id ID]"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ChooseTarget(c.Arguments, c.ScreensaverWindow);
+            ADD_FAILURE() << "no failure; expected: " << c.Message;
+        } catch (const TFailure& failure) {
+            EXPECT_STREQ(failure.what(), c.Message);
+        }
+    }
+}
+
+} // namespace

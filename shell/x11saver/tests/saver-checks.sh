@@ -1,0 +1,103 @@
+# SPDX-License-Identifier: MIT
+# shellcheck shell=bash
+# Sourced by the screensaver program's tests: what a capture of a window holds, and how the
+# program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
+#   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more
+#                                       times (prints a few others when not)
+#   draws_all_three WINDOW GEOMETRY     lime, purple and yellow at full strength are there
+#   draws_nothing WINDOW GEOMETRY       no line colour at all, faded or not
+#   picture_changes WINDOW              two captures a quarter of a second apart differ
+#   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
+#   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
+#   root_id                             the root window's id, as xwininfo writes it
+
+# Black, and each line colour faded by floor(c * 250 / 256) a channel until it is black.
+faded_colour_list() {
+    local colour r g b
+    for colour in 00FF00 800080 FFFF00; do
+        r=$((16#${colour:0:2})) g=$((16#${colour:2:2})) b=$((16#${colour:4:2}))
+        while ((r + g + b > 0)); do
+            printf '#%02X%02X%02X\n' "$r" "$g" "$b"
+            r=$((r * 250 / 256)) g=$((g * 250 / 256)) b=$((b * 250 / 256))
+        done
+    done
+    echo '#000000'
+}
+FADED_COLOURS=$(faded_colour_list | sort -u)
+
+# The distinct colours of a capture, one '#RRGGBB' a line; fails when there is no capture.
+capture_colours() {
+    local window=$1 geometry=$2 shot
+    shot=$(mktemp --suffix=.png)
+    if ! import -window "$window" "$shot" || ! convert "$shot" -crop "$geometry" +repage \
+        -alpha off -depth 8 -unique-colors txt:- >"$shot.txt"; then
+        echo "  no capture of $window" >&2
+        rm -f "$shot" "$shot.txt"
+        return 1
+    fi
+    grep -o '#[0-9A-F]\{6\}' "$shot.txt" | sort -u
+    rm -f "$shot" "$shot.txt"
+}
+
+only_faded_colours() {
+    local colours others
+    colours=$(capture_colours "$1" "$2") || return 1
+    others=$(comm -23 <(echo "$colours") <(echo "$FADED_COLOURS"))
+    [[ -z "$others" ]] && return 0
+    echo "  $(wc -l <<<"$others") other colours, among them: $(head -n5 <<<"$others" | tr '\n' ' ')"
+    return 1
+}
+
+draws_all_three() {
+    local colours
+    colours=$(capture_colours "$1" "$2") || return 1
+    grep -qx '#00FF00' <<<"$colours" && grep -qx '#800080' <<<"$colours" &&
+        grep -qx '#FFFF00' <<<"$colours"
+}
+
+draws_nothing() {
+    local colours
+    colours=$(capture_colours "$1" "$2") || return 1
+    [[ -z "$(comm -12 <(echo "$colours") <(grep -vx '#000000' <<<"$FADED_COLOURS"))" ]]
+}
+
+picture_changes() {
+    local first second
+    first=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    sleep 0.25
+    second=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    [[ "$first" != "$second" ]]
+}
+
+# ends_within PID SECONDS: waits in steps of 20 ms; the status when it ended, 124 (and the
+# process killed) when it did not.
+ends_within() {
+    local pid=$1 steps i status=0
+    steps=$(awk -v s="$2" 'BEGIN { print int(s * 50 + 0.5) }')
+    for ((i = 0; i < steps; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.02
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        echo "  still running after $2 s"
+        kill -9 "$pid"
+        wait "$pid" 2>/dev/null || true
+        return 124
+    fi
+    wait "$pid" || status=$?
+    ((status == 0)) || echo "  ended with status $status"
+    return "$status"
+}
+
+ends_on_sigterm() {
+    kill -TERM "$1"
+    ends_within "$1" "$2"
+}
+
+ends_by_itself() {
+    ends_within "$1" "$2"
+}
+
+root_id() {
+    xwininfo -root | awk '/Window id/ {print $4}'
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The screensaver program on its own in Xvfb, as a screensaver runs it: on the root window, and
+# on a window of the test's named by XSCREENSAVER_WINDOW; with MIT-SHM and without. What it
+# shows, its frame rate, that it follows a resize, and how it ends: 0 on SIGTERM and when its
+# window goes away, one line and 1 for a window it cannot use.
+#   saver-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FRAME_COUNTER
+set -euo pipefail
+program=$1 test_window=$2 frame_counter=$3
+here=$(dirname "$0")
+source "$here/../../../scripts/test-lib.sh"
+source "$here/saver-checks.sh"
+logs=$(mktemp -d)
+at_exit 'rm -rf "$logs"'
+
+# A window of the test's, driven through a coprocess: WINDOW holds its id. It goes when the
+# coprocess's input is closed.
+open_window() {
+    coproc WINDOW_PROC { "$test_window" "$@"; }
+    read -r WINDOW <&"${WINDOW_PROC[0]}"
+}
+window_command() {
+    echo "$*" >&"${WINDOW_PROC[1]}"
+    read -r _ <&"${WINDOW_PROC[0]}"
+}
+close_test_window() {
+    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
+    exec {input}>&-
+    wait "$pid" || true
+}
+
+# One line on stderr, and status 1.
+fails_with() {
+    local expected=$1 status=0 out
+    shift
+    out=$("$@" 2>&1 >/dev/null) || status=$?
+    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
+    echo "  status $status, said: $out"
+    return 1
+}
+
+# --- the root window, with MIT-SHM -----------------------------------------------------------
+start_xsession 800x600
+"$program" --root 2>"$logs/saver.log" &
+pid=$!
+sleep 2
+check "--root: every pixel of the root window is a faded line colour" \
+    only_faded_colours root 800x600+0+0
+check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x600+0+0
+check "--root: the frames go through a segment shared with the server" \
+    grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
+# Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a
+# busy machine can make the count fall short, never exceed.
+counted=$("$frame_counter" "$(root_id)" 10)
+check "--root: 20 frames a second, within 2.5 % ($(value rate "$counted"))" \
+    awk -v r="$(value rate "$counted")" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
+check "--root: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+check "--root: it says nothing on the way" test ! -s "$logs/saver.log"
+stop_xsession
+
+# --- a screensaver's window, named by XSCREENSAVER_WINDOW ------------------------------------
+start_xsession 800x600
+open_window 400 300
+XSCREENSAVER_WINDOW=$WINDOW "$program" --root 2>"$logs/saver.log" &
+pid=$!
+sleep 2
+check "XSCREENSAVER_WINDOW: every pixel of the window is a faded line colour" \
+    only_faded_colours "$WINDOW" 400x300+0+0
+check "XSCREENSAVER_WINDOW wins over --root: nothing is drawn outside the window" \
+    draws_nothing root 400x300+400+300
+window_command resize 560 420
+sleep 1
+check "a bigger window is followed: every pixel of 560 x 420 is a faded line colour" \
+    only_faded_colours "$WINDOW" 560x420+0+0
+window_command resize 200 120
+sleep 1
+check "a smaller window is followed: every pixel is a faded line colour" \
+    only_faded_colours "$WINDOW" 200x120+0+0
+check "it draws on at the smaller size" picture_changes "$WINDOW"
+# Too small for the animation, it waits; back at the size it had, it draws again.
+window_command resize 1 1
+sleep 0.5
+window_command resize 200 120
+sleep 0.5
+check "1 x 1 and back: it draws again" picture_changes "$WINDOW"
+window_command destroy
+check "destroying the window ends it with 0 within 1 s" ends_by_itself "$pid" 1
+check "XSCREENSAVER_WINDOW: it says nothing on the way" test ! -s "$logs/saver.log"
+close_test_window
+
+# --- a 32-bit window (a TrueColor visual with alpha), named by --window-id --------------------
+open_window 320 240 32
+"$program" --window-id "$WINDOW" 2>"$logs/saver.log" &
+pid=$!
+sleep 1.5
+check "a 32-bit window: every pixel is a faded line colour" \
+    only_faded_colours "$WINDOW" 320x240+0+0
+check "a 32-bit window: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+close_test_window
+
+# --- what it cannot use: one line, status 1 ---------------------------------------------------
+open_window 100 100 input-only
+check "a window that does not exist: one line, status 1" fails_with \
+    "skeinwell: there is no window 0x7fffff0 on DISPLAY=$DISPLAY" \
+    "$program" --window-id 0x7fffff0
+check "XSCREENSAVER_WINDOW naming a window that does not exist: one line, status 1" fails_with \
+    "skeinwell: there is no window 0x7fffff0 on DISPLAY=$DISPLAY" \
+    env XSCREENSAVER_WINDOW=0x7fffff0 "$program" --root
+check "an input-only window: one line, status 1" fails_with \
+    "skeinwell: cannot draw on window $WINDOW: it is an input-only window" \
+    "$program" --window-id "$WINDOW"
+check "no X server: one line, status 1" fails_with \
+    "skeinwell: cannot open the display: no X display could be reached at DISPLAY=:65000" \
+    env DISPLAY=:65000 "$program" --root
+check "no window named: one line, status 1" fails_with \
+    "skeinwell: no window to draw on: run it from a screensaver, or give --root or --window-id ID; usage: skeinwell [--root | --window-id ID]" \
+    "$program"
+check "an argument it does not know: one line, status 1" fails_with \
+    "skeinwell: unknown argument '-fps'; usage: skeinwell [--root | --window-id ID]" \
+    "$program" --root -fps
+close_test_window
+stop_xsession
+
+for depth in 8 16; do
+    start_xvfb display -screen 0 320x240x$depth
+    kind=$([[ $depth == 8 ]] && echo PseudoColor || echo TrueColor)
+    check "a $depth-bit screen: one line, status 1" fails_with \
+        "skeinwell: cannot draw on window $(DISPLAY=$display root_id): its visual is $depth-bit $kind; only 24- or 32-bit TrueColor will do" \
+        env DISPLAY="$display" "$program" --root
+done
+
+# --- without MIT-SHM, as on a remote display; a frame too big for one request ---------------
+start_xvfb display -screen 0 2560x1700x24 -extension MIT-SHM
+export DISPLAY=$display
+"$program" --root 2>"$logs/saver.log" &
+pid=$!
+sleep 2
+check "without MIT-SHM: every pixel of 2560 x 1700 is a faded line colour" \
+    only_faded_colours root 2560x1700+0+0
+check "without MIT-SHM: the picture changes from frame to frame" picture_changes root
+check "without MIT-SHM: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+check "without MIT-SHM: it says nothing on the way" test ! -s "$logs/saver.log"
+
+finish "$logs/saver.log"

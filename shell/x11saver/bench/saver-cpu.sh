@@ -11,6 +11,7 @@
 #   shell/x11saver/bench/saver-cpu.sh [BUILD_DIR]   ROUNDS=3 SECONDS_EACH=10
 #                                                   SIZES="1920x1080 3840x2160"
 #                                                   SAVER=PROGRAM (another build of it)
+#                                                   SCR=skeinwell.scr (one built elsewhere)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../../..
@@ -20,8 +21,13 @@ seconds=${SECONDS_EACH:-10}
 sizes=${SIZES:-1920x1080 3840x2160}
 saver=${SAVER:-$build/shell/x11saver/skeinwell}
 floor=$build/shell/x11saver/bench/floor_saver
-scr=$root/build/windows/skeinwell.scr
-wine_prefix=$root/build/windows/wineprefix
+# The Windows build's screensaver, where there is one; a Wine prefix of its own, since a prefix
+# keeps the monitors of the display it first ran on.
+scr=${SCR:-}
+for candidate in "$root/build/windows/shell/win32scr/skeinwell.scr" "$root/build/windows/skeinwell.scr"; do
+    [[ -z "$scr" && -f "$candidate" ]] && scr=$candidate
+done
+wine_prefix=$(realpath -m "$root/build/windows/wineprefix-bench")
 source "$root/scripts/test-lib.sh"
 
 ticks_per_second=$(getconf CLK_TCK)
@@ -86,10 +92,14 @@ measure() {
 
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
+if [[ -n "$scr" ]]; then
+    bash "$root/scripts/wine-run.sh" "$wine_prefix" --init
+    at_exit 'WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true'
+fi
 for size in $sizes; do
     f_total=0 fx_total=0 s_total=0 sx_total=0 w_total=0 wx_total=0
     wine=false
-    [[ $size == 1920x1080 && -f "$scr" ]] && wine=true
+    [[ $size == 1920x1080 && -n "$scr" && -f "$scr" ]] && wine=true
     for ((round = 1; round <= rounds; round++)); do
         read -r f fx <<<"$(measure floor "$size" "$floor")"
         read -r s sx <<<"$(measure saver "$size" "$saver" --root)"

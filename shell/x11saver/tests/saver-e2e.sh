@@ -146,12 +146,33 @@ for depth in 8 16; do
         env DISPLAY="$display" "$program" --root
 done
 
+# On Xvfb -retro, what a window covered comes back as the root's black-and-white weave, and
+# tiles that stay black are never put again: the frame after an exposure must be put whole.
+comes_back_after_a_window() {
+    local geometry=$1
+    open_window 300 200
+    sleep 0.3
+    close_test_window
+    sleep 0.3
+    only_faded_colours root "$geometry"
+}
+
+start_xvfb display -screen 0 800x600x24 -retro
+DISPLAY=$display "$program" --root 2>"$logs/saver.log" &
+pid=$!
+sleep 1
+DISPLAY=$display check "where a window went away, the frames show again at once" \
+    comes_back_after_a_window 800x600+0+0
+check "with a window come and gone: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+
 # --- without MIT-SHM, as on a remote display; a frame too big for one request ---------------
-start_xvfb display -screen 0 2560x1700x24 -extension MIT-SHM
+start_xvfb display -screen 0 2560x1700x24 -extension MIT-SHM -retro
 export DISPLAY=$display
 "$program" --root 2>"$logs/saver.log" &
 pid=$!
 sleep 2
+check "without MIT-SHM: where a window went away, the frames show again at once" \
+    comes_back_after_a_window 2560x1700+0+0
 check "without MIT-SHM: every pixel of 2560 x 1700 is a faded line colour" \
     only_faded_colours root 2560x1700+0+0
 check "without MIT-SHM: the picture changes from frame to frame" picture_changes root

@@ -153,6 +153,8 @@ std::span<const TFadeCopyKernel> AvailableFadeCopyKernels() {
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
         kernels.Add({"neon", FadeCopyWith<vector::FadeCopyNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", FadeCopyWith<vector::FadeCopySimd128>});
 #endif
         return kernels;
     }();

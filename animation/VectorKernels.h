@@ -2,7 +2,8 @@
 #pragma once
 
 // The vector kernels, one file per instruction-set family (x86-64's SSE2, SSSE3 and AVX2 share
-// PixelKernelsX86.cpp; ARM64's NEON has PixelKernelsNeon.cpp), and which of those files this
+// PixelKernelsX86.cpp; ARM64's NEON has PixelKernelsNeon.cpp, WebAssembly's SIMD128
+// PixelKernelsWasm.cpp), and which of those files this
 // build compiles: decided here, once, from the compiler's own macros. Each file is guarded as a
 // whole by its family's macro below; on any other CPU only the portable kernels exist.
 //
@@ -45,6 +46,7 @@ std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
 // PixelKernelsWasm.cpp. A module built with SIMD128 runs only where it exists.
 std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
 #endif
 
 } // namespace skeinwell::vector

@@ -6,8 +6,8 @@ treats as transparent.
 
 Writes the 112 x 117 24-bit picture the window shows, as PNG (the Qt program) and as BMP (the
 Win32 program's resource), a 128 x 128 RGBA icon for Linux desktops and a Windows icon file
-holding the same icon at 16 to 128 pixels. Standard library only; run it again after changing
-the drawing and commit all four files.
+holding the same icon at 16 to 128 pixels and, drawn again at twice the size, at 256. Standard
+library only; run it again after changing the drawing and commit all four files.
 """
 import math
 import struct
@@ -49,13 +49,14 @@ def strand(k, lag):
     return y, slope
 
 
-def coverage(px, py, y, slope, half_width):
-    """Share of the pixel within half_width of the curve, by supersampling."""
+def coverage(px, py, y, slope, half_width, scale):
+    """Share of the pixel within half_width of the curve, by supersampling; the pixel is
+    1 / scale of the logo's pixels a side."""
     hits = 0
     for i in range(SAMPLES):
         for j in range(SAMPLES):
-            sx = px + (i + 0.5) / SAMPLES
-            sy = py + (j + 0.5) / SAMPLES
+            sx = (px + (i + 0.5) / SAMPLES) / scale
+            sy = (py + (j + 0.5) / SAMPLES) / scale
             if not 14 <= sx <= 98:
                 continue
             distance = abs(sy - y(sx)) / math.sqrt(1 + slope(sx) ** 2)
@@ -67,8 +68,10 @@ def blend(under, over, alpha):
     return tuple(round(u + (o - u) * alpha) for u, o in zip(under, over))
 
 
-def draw():
-    pixels = [[KEY] * WIDTH for _ in range(HEIGHT)]
+def draw(scale=1):
+    """The logo, `scale` pixels a side for each of its pixels: drawn afresh at that size, not
+    enlarged."""
+    pixels = [[KEY] * (WIDTH * scale) for _ in range(HEIGHT * scale)]
     layers = []
     for lag in (3, 2, 1):  # echoes first, each fainter the older it is
         for k, colour in enumerate(STRANDS):
@@ -76,16 +79,18 @@ def draw():
             layers.append((strand(k, lag), tuple(round(c * shade) for c in colour), 2.2))
     for k, colour in enumerate(STRANDS):
         layers.append((strand(k, 0), colour, 3.0))
-    for py in range(HEIGHT):
-        for px in range(WIDTH):
-            if not inside_tile(px + 0.5, py + 0.5):
+    for py in range(HEIGHT * scale):
+        for px in range(WIDTH * scale):
+            # The pixel's centre in the logo's pixels; the edge is 2 of them wide at any scale.
+            x, y0 = (px + 0.5) / scale, (py + 0.5) / scale
+            if not inside_tile(x, y0):
                 continue
-            edge = not inside_tile(px - 1.5, py + 0.5) or not inside_tile(px + 2.5, py + 0.5) \
-                or not inside_tile(px + 0.5, py - 1.5) or not inside_tile(px + 0.5, py + 2.5)
+            edge = not inside_tile(x - 2, y0) or not inside_tile(x + 2, y0) \
+                or not inside_tile(x, y0 - 2) or not inside_tile(x, y0 + 2)
             colour = TILE_EDGE if edge else TILE
             if not edge:
                 for (y, slope), strand_colour, width in layers:
-                    a = coverage(px, py, y, slope, width / 2)
+                    a = coverage(px, py, y, slope, width / 2, scale)
                     if a:
                         colour = blend(colour, strand_colour, a)
             pixels[py][px] = colour
@@ -146,12 +151,14 @@ def shrink(rgba, size, to):
     return out
 
 
-def ico(path, rgba, size, sizes):
+def ico(path, rgba, size, sizes, large):
     """A Windows icon file: each size below 64 as a 32-bit bitmap with its alpha and an AND
-    mask, the larger ones as PNG (which Windows reads in icons since Vista), to keep it small."""
+    mask, the larger ones as PNG (which Windows reads in icons since Vista), to keep it small.
+    The `sizes` are `rgba` (`size` a side) or shrunk from it; `large`, a picture of its own,
+    comes last."""
     images = []
-    for to in sizes:
-        rows = rgba if to == size else shrink(rgba, size, to)
+    for to in sizes + (len(large),):
+        rows = large if to == len(large) else rgba if to == size else shrink(rgba, size, to)
         if to >= 64:
             images.append((to, png_bytes(to, to, rows, 4)))
             continue
@@ -176,21 +183,26 @@ def ico(path, rgba, size, sizes):
     Path(path).write_bytes(directory + entries + data)
 
 
+def icon_of(pixels, size):
+    """The picture centred on a square `size` a side, the background see-through."""
+    icon = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    dx, dy = (size - len(pixels[0])) // 2, (size - len(pixels)) // 2
+    for y, row in enumerate(pixels):
+        for x, pixel in enumerate(row):
+            if pixel != KEY:
+                icon[y + dy][x + dx] = pixel + (255,)
+    return icon
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "shell/common/resources")
     pixels = draw()
     png(out / "Logo.png", WIDTH, HEIGHT, pixels, 3)
     bmp(out / "Logo.bmp", WIDTH, HEIGHT, pixels)
-    # The icon: the same picture, centred on a square, the background see-through.
-    size = 128
-    icon = [[(0, 0, 0, 0)] * size for _ in range(size)]
-    dx, dy = (size - WIDTH) // 2, (size - HEIGHT) // 2
-    for y, row in enumerate(pixels):
-        for x, pixel in enumerate(row):
-            if pixel != KEY:
-                icon[y + dy][x + dx] = pixel + (255,)
-    png(out / "Icon.png", size, size, icon, 4)
-    ico(out / "Icon.ico", icon, size, (16, 20, 24, 32, 40, 48, 64, 128))
+    icon = icon_of(pixels, 128)
+    png(out / "Icon.png", 128, 128, icon, 4)
+    # Large-icon views on high-DPI screens ask for 256: the logo drawn at twice its size.
+    ico(out / "Icon.ico", icon, 128, (16, 20, 24, 32, 40, 48, 64, 128), icon_of(draw(2), 256))
 
 
 if __name__ == "__main__":

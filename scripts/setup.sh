@@ -38,6 +38,10 @@ packages=(
     # the Windows program: the MinGW-w64 cross compiler and windres, GoogleTest's sources to
     # build for Windows, and Wine with its fonts (the classic "MS Sans Serif") to test under
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine
+    # the Windows installer: wixl builds the .msi from our WiX source, msitools looks into it,
+    # uuidgen (uuid-runtime) derives each version's product code, osslsigncode signs the files,
+    # openssl makes the tests' throw-away certificates and, behind python3, their time stamps
+    wixl msitools uuid-runtime osslsigncode openssl python3
     # the page for browsers: Debian's emscripten (with its prebuilt system libraries), node to
     # run the core's suite and benchmark compiled to WebAssembly, and headless chromium driven by
     # selenium to test the page

@@ -116,12 +116,11 @@ TEST(PixelKernels, OffersEveryVectorKernelThisCpuCanRun) {
     const TExpectedKernel expand[] = {{"neon", true}};
     const TExpectedKernel fadeCopy[] = {{"neon", true}};
 #elif defined(__wasm_simd128__)
-    // A module built with SIMD128 runs only where it exists; the fused pass has no vector form
-    // here and stays portable.
+    // A module built with SIMD128 loads only where it runs.
     static_cast<void>(cpu);
     const TExpectedKernel fade[] = {{"simd128", true}};
     const TExpectedKernel expand[] = {{"simd128", true}};
-    const std::span<const TExpectedKernel> fadeCopy;
+    const TExpectedKernel fadeCopy[] = {{"simd128", true}};
 #else
     static_cast<void>(cpu);
     const std::span<const TExpectedKernel> fade, expand, fadeCopy;

@@ -1,15 +1,8 @@
 // SPDX-License-Identifier: MIT
+// TImage: the logo, a picture drawn with the face showing through around it.
 #include "shell/win32/Image.h"
 
-#include "shell/win32/WindowObject.h"
-
 #include <stdexcept>
-
-namespace {
-
-constexpr wchar_t ClassName[] = L"TImage";
-
-} // namespace
 
 TImage::~TImage() {
     if (PictureDc != nullptr) {
@@ -22,8 +15,7 @@ TImage::~TImage() {
 }
 
 void TImage::Create(HWND parent, int id, int bitmapResource) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    Picture = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(bitmapResource),
+    Picture = static_cast<HBITMAP>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(bitmapResource),
                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     BITMAP info;
     if (Picture == nullptr || GetObjectW(Picture, sizeof info, &info) == 0) {
@@ -37,49 +29,24 @@ void TImage::Create(HWND parent, int id, int bitmapResource) {
     OldBitmap = SelectObject(PictureDc, Picture);
     Key = GetPixel(PictureDc, 0, Size.cy - 1);
 
-    WNDCLASSEXW windowClass{};
-    if (!GetClassInfoExW(instance, ClassName, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = ClassName;
-        if (!RegisterClassExW(&windowClass)) {
-            throw std::runtime_error("cannot register the logo's window class");
-        }
-    }
-    Window = CreateWindowExW(0, ClassName, L"Image1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                             0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             instance, this);
-    if (Window == nullptr) {
-        throw std::runtime_error("cannot create the logo's window");
-    }
+    CreateHandle(0, L"Image1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{}, parent, id);
 }
 
 void TImage::Paint() {
     PAINTSTRUCT paint;
-    const HDC dc = BeginPaint(Window, &paint);
+    const HDC dc = BeginPaint(Handle(), &paint);
     RECT client;
-    GetClientRect(Window, &client);
+    GetClientRect(Handle(), &client);
     // Nearest-neighbour when scaled, so that the key colour stays exact at its edges.
     GdiTransparentBlt(dc, 0, 0, client.right, client.bottom, PictureDc, 0, 0, Size.cx, Size.cy,
                       Key);
-    EndPaint(Window, &paint);
+    EndPaint(Handle(), &paint);
 }
 
-LRESULT CALLBACK TImage::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<TImage>(window, message, lParam);
-    if (self != nullptr) {
-        switch (message) {
-        case WM_PAINT:
-            self->Paint();
-            return 0;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            self->Window = nullptr;
-            break;
-        }
+LRESULT TImage::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        Paint();
+        return 0;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(Handle(), message, wParam, lParam);
 }

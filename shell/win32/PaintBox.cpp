@@ -1,50 +1,19 @@
 // SPDX-License-Identifier: MIT
+// TPaintBox: the drawing area, which shows each frame as it comes and again when uncovered.
 #include "shell/win32/PaintBox.h"
 
-#include "shell/win32/WindowObject.h"
+#include "shell/win32/Dib.h"
 
 #include <cstring>
-#include <stdexcept>
-
-namespace {
-
-constexpr wchar_t ClassName[] = L"TPaintBox";
-
-// Bytes in a row of a 24-bit DIB: 3 a pixel, rounded up to a multiple of 4.
-std::size_t DibStride(std::int32_t width) {
-    return (3 * static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-}
-
-} // namespace
 
 void TPaintBox::Create(HWND parent, int id) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    WNDCLASSEXW windowClass{};
-    if (!GetClassInfoExW(instance, ClassName, &windowClass)) {
-        windowClass.cbSize = sizeof windowClass;
-        // Its own device context, so that presenting a frame needs no GetDC.
-        windowClass.style = CS_OWNDC;
-        windowClass.lpfnWndProc = WindowProc;
-        windowClass.hInstance = instance;
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        windowClass.lpszClassName = ClassName;
-        if (!RegisterClassExW(&windowClass)) {
-            throw std::runtime_error("cannot register the drawing area's window class");
-        }
-    }
-    Window = CreateWindowExW(0, ClassName, L"PaintBox1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
-                             0, 0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             instance, this);
-    if (Window == nullptr) {
-        throw std::runtime_error("cannot create the drawing area");
-    }
-    Dc = GetDC(Window);
+    CreateHandle(0, L"PaintBox1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{}, parent, id);
+    Dc = GetDC(Handle());
 }
 
 SIZE TPaintBox::DeviceSize() const {
     RECT client;
-    GetClientRect(Window, &client);
+    GetClientRect(Handle(), &client);
     return {client.right, client.bottom};
 }
 
@@ -52,25 +21,13 @@ void TPaintBox::Reserve(std::int32_t width, std::int32_t height) {
     if (Info.bmiHeader.biWidth == width && -Info.bmiHeader.biHeight == height) {
         return;
     }
-    Info.bmiHeader = {};
-    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = width;
-    Info.bmiHeader.biHeight = -height; // rows top to bottom, as the surface has them
-    Info.bmiHeader.biPlanes = 1;
-    Info.bmiHeader.biBitCount = 24;
-    Info.bmiHeader.biCompression = BI_RGB;
+    Info = DibInfo(width, height);
     LastFrame.assign(DibStride(width) * static_cast<std::size_t>(height), 0);
     HasFrame = false;
 }
 
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
-    // The surface's rows follow each other 4-byte aligned, as a DIB's do.
-    const std::uint8_t* bits = frame.Row(0);
-    if (frame.Height() < 1 ||
-        static_cast<std::size_t>(frame.Stride()) != DibStride(frame.Width()) ||
-        frame.Row(frame.Height() - 1) != bits + (frame.Height() - 1) * frame.Stride()) {
-        throw std::logic_error("the trail surface's rows are not laid out as a DIB's");
-    }
+    const std::uint8_t* bits = DibBits(frame);
     Reserve(frame.Width(), frame.Height());
     std::memcpy(LastFrame.data(), bits, LastFrame.size());
     HasFrame = true;
@@ -78,40 +35,32 @@ void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
 }
 
 void TPaintBox::ShowLastFrame() const {
-    const LONG width = Info.bmiHeader.biWidth;
-    const LONG height = -Info.bmiHeader.biHeight;
-    SetDIBitsToDevice(Dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
-                      static_cast<UINT>(height), LastFrame.data(), &Info, DIB_RGB_COLORS);
+    DrawDib(Dc, Info, LastFrame.data());
 }
 
 void TPaintBox::Paint() {
     PAINTSTRUCT paint;
-    BeginPaint(Window, &paint);
+    BeginPaint(Handle(), &paint);
     if (HasFrame) {
         ShowLastFrame();
     }
-    EndPaint(Window, &paint);
+    EndPaint(Handle(), &paint);
 }
 
-LRESULT CALLBACK TPaintBox::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<TPaintBox>(window, message, lParam);
-    if (self != nullptr) {
-        switch (message) {
-        case WM_ERASEBKGND:
-            // Once there is a frame it covers the whole area: nothing beneath needs painting.
-            if (self->HasFrame) {
-                return 1;
-            }
-            break;
-        case WM_PAINT:
-            self->Paint();
-            return 0;
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            self->Window = nullptr;
-            self->Dc = nullptr;
-            break;
+LRESULT TPaintBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ERASEBKGND:
+        // Once there is a frame it covers the whole area: nothing beneath needs painting.
+        if (HasFrame) {
+            return 1;
         }
+        break;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_NCDESTROY:
+        Dc = nullptr;
+        break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return DefWindowProcW(Handle(), message, wParam, lParam);
 }

@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The numbers of Skeinwell's resources and of the main window's children, shared by Unit1.rc
-// and the code. Plain #defines only, for the resource compiler.
+// The numbers of the main window's resources and of its children, shared by Unit1.rc and the
+// code. Plain #defines only, for the resource compiler.
 #ifndef SKEINWELL_RESOURCE_H
 #define SKEINWELL_RESOURCE_H
 
-// The window's icon; as the first icon in the file it is the .exe's icon too.
-#define IDI_FORM1 1
 // The logo Image1 shows: a 24-bit bitmap.
 #define IDB_IMAGE1 101
 // Form1's stored layout, an RCDATA table (see Unit1.rc).

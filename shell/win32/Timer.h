@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// TTimer: the periodic timer that drives the frames, ticking at the exact average rate.
 #pragma once
 
 #include <cstdint>

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: MIT
+// TForm1, the main window: its components, their creation from the stored layout, and its events.
 #include "shell/win32/Unit1.h"
 
 #include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
+#include "shell/win32/ErrorBox.h"
+#include "shell/win32/FormFont.h"
 #include "shell/win32/Resource.h"
-#include "shell/win32/WindowObject.h"
 
-#include <algorithm>
-#include <cstring>
 #include <exception>
 #include <stdexcept>
 
 namespace {
-
-constexpr wchar_t ClassName[] = L"TForm1";
 
 // A fixed frame (bsSingle) with a system menu, minimise and close, and no maximise.
 constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
@@ -28,83 +26,20 @@ constexpr DWORD Memo1Style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTO
 // user drags the window or has its system menu open) and ours does not run.
 constexpr UINT_PTR ModalLoopTimer = 1;
 
-int Scale(int pixels, UINT dpi) {
-    return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
-}
-
-std::wstring Widen(const char* text) {
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (length <= 1) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), length);
-    wide.pop_back();
-    return wide;
-}
-
 } // namespace
 
-void ShowError(HWND owner, const char* reason) {
-    MessageBoxW(owner, Widen(reason).c_str(), L"Skeinwell",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-}
+const std::array<TForm1::TChildMaker, 3> TForm1::ChildMakers{{
+    {ID_PAINTBOX1, &TForm1::CreatePaintBox1},
+    {ID_IMAGE1, &TForm1::CreateImage1},
+    {ID_MEMO1, &TForm1::CreateMemo1},
+}};
 
-TForm1::TLayout TForm1::LoadLayout(HINSTANCE instance) {
-    const HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_FORM1), RT_RCDATA);
-    const HGLOBAL loaded = found != nullptr ? LoadResource(instance, found) : nullptr;
-    const void* words = loaded != nullptr ? LockResource(loaded) : nullptr;
-    TLayout layout;
-    static_assert(sizeof layout == 20 * sizeof(std::int16_t));
-    if (words == nullptr || SizeofResource(instance, found) != sizeof layout) {
-        throw std::runtime_error("the window's stored layout is missing or damaged");
-    }
-    std::memcpy(&layout, words, sizeof layout);
-    constexpr std::array<std::uint16_t, 3> order{ID_PAINTBOX1, ID_IMAGE1, ID_MEMO1};
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (layout.Children[i].Id != order[i]) {
+TForm1::TForm1(HINSTANCE instance)
+    : Instance(instance), Layout(LoadStoredLayout(instance)), Texts(LoadStoredTexts(instance)) {
+    for (std::size_t i = 0; i < ChildMakers.size(); ++i) {
+        if (Layout.Children[i].Id != ChildMakers[i].Id) {
             throw std::runtime_error("the window's stored layout names an unknown child");
         }
-    }
-    return layout;
-}
-
-std::wstring TForm1::LoadText(HINSTANCE instance, UINT id) {
-    // With no buffer, LoadString points into the resource itself (not 0-terminated).
-    const wchar_t* text = nullptr;
-    const int length = LoadStringW(instance, id, reinterpret_cast<LPWSTR>(&text), 0);
-    return length > 0 ? std::wstring(text, static_cast<std::size_t>(length)) : std::wstring();
-}
-
-TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(instance)) {
-    Caption = LoadText(instance, IDS_FORM1_CAPTION);
-    FontFace = LoadText(instance, IDS_FORM1_FONT_FACE);
-    for (UINT line = 0; line < IDS_MEMO1_LINE_COUNT; ++line) {
-        if (line > 0) {
-            Memo1Text += L"\r\n";
-        }
-        Memo1Text += LoadText(instance, IDS_MEMO1_LINE1 + line);
-    }
-    if (Caption.empty() || FontFace.empty()) {
-        throw std::runtime_error("the window's stored texts are missing");
-    }
-
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon =
-        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_FORM1), IMAGE_ICON,
-                                      GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_FORM1),
-                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = ClassName;
-    if (!RegisterClassExW(&windowClass)) {
-        throw std::runtime_error("cannot register the main window's class (error " +
-                                 std::to_string(GetLastError()) + ")");
     }
 
     Timer1.SetInterval(skeinwell::FramePeriodMs);
@@ -115,116 +50,103 @@ TForm1::TForm1(HINSTANCE instance) : Instance(instance), Layout(LoadLayout(insta
             Timer1Timer();
         } catch (const std::exception& error) {
             Timer1.Stop();
-            ShowError(Window, error.what());
+            ShowError(Handle(), error.what());
         }
     };
 
     // Laid out for the primary monitor first; WM_CREATE corrects that when the window lands on
     // a monitor with another DPI.
     Dpi = GetDpiForSystem();
-    const RECT bounds = WindowBounds(Dpi);
-    CreateWindowExW(ExStyle, ClassName, Caption.c_str(), Style, bounds.left, bounds.top,
-                    bounds.right - bounds.left, bounds.bottom - bounds.top, nullptr, nullptr,
-                    instance, this);
-    if (Window == nullptr || !CreateError.empty()) {
-        throw std::runtime_error(!CreateError.empty() ? CreateError
-                                                      : "cannot create the main window (error " +
-                                                            std::to_string(GetLastError()) + ")");
-    }
+    CreateHandle(ExStyle, Texts.Caption.c_str(), Style, FormBounds(Layout, Style, ExStyle, Dpi));
 }
 
 TForm1::~TForm1() {
-    if (Window != nullptr) {
-        DestroyWindow(Window);
+    // While the children's objects are still there to see their windows go.
+    if (Handle() != nullptr) {
+        DestroyWindow(Handle());
     }
     if (Font != nullptr) {
         DeleteObject(Font);
     }
-    UnregisterClassW(ClassName, Instance);
 }
 
-RECT TForm1::WindowBounds(UINT dpi) const {
-    RECT bounds{0, 0, Scale(Layout.ClientWidth, dpi), Scale(Layout.ClientHeight, dpi)};
-    AdjustWindowRectExForDpi(&bounds, Style, FALSE, ExStyle, dpi);
-    OffsetRect(&bounds, Scale(Layout.Left, dpi) - bounds.left, Scale(Layout.Top, dpi) - bounds.top);
-
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    GetMonitorInfoW(MonitorFromRect(&bounds, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& work = monitor.rcWork;
-    // Back from the right and bottom edges first, so that a window larger than the work area
-    // keeps its caption and left edge in it.
-    const int dx = std::max(work.left - bounds.left, std::min(0L, work.right - bounds.right));
-    const int dy = std::max(work.top - bounds.top, std::min(0L, work.bottom - bounds.bottom));
-    OffsetRect(&bounds, dx, dy);
-    return bounds;
-}
-
-void TForm1::PlaceChildren(UINT dpi) {
-    const HFONT font = CreateFontW(-Scale(Layout.FontPixels, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
-                                   FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                   DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, FontFace.c_str());
-    if (font == nullptr) {
-        throw std::runtime_error("cannot make the window's font");
+void TForm1::Show(int command) {
+    if (command == SW_SHOWDEFAULT) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        GetStartupInfoW(&startup);
+        command =
+            (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
     }
+    switch (command) {
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        break;
+    case SW_FORCEMINIMIZE:
+        command = SW_MINIMIZE;
+        break;
+    default: // SW_SHOWMAXIMIZED, and SW_HIDE, which would leave no window to close
+        command = SW_SHOWNORMAL;
+        break;
+    }
+    ShowWindow(Handle(), command);
+    // The first ShowWindow of a program may take the show command from how it was started
+    // instead of ours; a window maximised by that goes back to its own size.
+    if (IsZoomed(Handle())) {
+        ShowWindow(Handle(), SW_RESTORE);
+    }
+}
+
+HWND TForm1::CreatePaintBox1(TBounds& /*bounds*/) {
+    PaintBox1.Create(Handle(), ID_PAINTBOX1);
+    return PaintBox1.Handle();
+}
+
+HWND TForm1::CreateImage1(TBounds& bounds) {
+    Image1.Create(Handle(), ID_IMAGE1, IDB_IMAGE1);
+    // Auto-sized: the picture's size, scaled like the rest of the layout.
+    bounds.Width = static_cast<std::int16_t>(Image1.PictureSize().cx);
+    bounds.Height = static_cast<std::int16_t>(Image1.PictureSize().cy);
+    return Image1.Handle();
+}
+
+HWND TForm1::CreateMemo1(TBounds& /*bounds*/) {
+    Memo1 =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Texts.Memo1Text.c_str(), Memo1Style, 0, 0, 0, 0,
+                        Handle(), reinterpret_cast<HMENU>(INT_PTR{ID_MEMO1}), Instance, nullptr);
+    if (Memo1 == nullptr) {
+        throw std::runtime_error("cannot create the text field");
+    }
+    return Memo1;
+}
+
+void TForm1::ApplyDpi(UINT dpi) {
+    const HFONT font = CreateFormFont(Texts.FontFace, Layout.FontPixels, dpi);
     SendMessageW(Memo1, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     if (Font != nullptr) {
         DeleteObject(Font);
     }
     Font = font;
-
-    // In stacking order, each one above those before it (HWND_TOP), which makes Memo1 the
-    // first in the tab order too.
-    for (const TChild& child : Layout.Children) {
-        HWND handle = nullptr;
-        int width = Scale(child.Bounds.Width, dpi);
-        int height = Scale(child.Bounds.Height, dpi);
-        switch (child.Id) {
-        case ID_PAINTBOX1:
-            handle = PaintBox1.Handle();
-            break;
-        case ID_IMAGE1:
-            // Auto-sized: the picture's size, scaled like the rest of the layout.
-            handle = Image1.Handle();
-            width = Scale(Image1.PictureSize().cx, dpi);
-            height = Scale(Image1.PictureSize().cy, dpi);
-            break;
-        case ID_MEMO1:
-            handle = Memo1;
-            break;
-        }
-        SetWindowPos(handle, HWND_TOP, Scale(child.Bounds.Left, dpi), Scale(child.Bounds.Top, dpi),
-                     width, height, SWP_NOACTIVATE);
-    }
+    PlaceChildren(Children, dpi);
 }
 
 void TForm1::HandleCreate() {
-    for (const TChild& child : Layout.Children) {
-        switch (child.Id) {
-        case ID_PAINTBOX1:
-            PaintBox1.Create(Window, ID_PAINTBOX1);
-            break;
-        case ID_IMAGE1:
-            Image1.Create(Window, ID_IMAGE1, IDB_IMAGE1);
-            break;
-        case ID_MEMO1:
-            Memo1 = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", Memo1Text.c_str(), Memo1Style, 0, 0,
-                                    0, 0, Window, reinterpret_cast<HMENU>(INT_PTR{ID_MEMO1}),
-                                    Instance, nullptr);
-            if (Memo1 == nullptr) {
-                throw std::runtime_error("cannot create the text field");
-            }
-            break;
-        }
+    for (std::size_t i = 0; i < ChildMakers.size(); ++i) {
+        TPlacedChild& child = Children[i];
+        child.Bounds = Layout.Children[i].Bounds;
+        child.Handle = (this->*ChildMakers[i].Create)(child.Bounds);
     }
-    const UINT dpi = GetDpiForWindow(Window);
+    const UINT dpi = GetDpiForWindow(Handle());
     if (dpi != Dpi) {
         Dpi = dpi;
-        const RECT bounds = WindowBounds(Dpi);
-        SetWindowPos(Window, nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
+        const RECT bounds = FormBounds(Layout, Style, ExStyle, Dpi);
+        SetWindowPos(Handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                      bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    PlaceChildren(Dpi);
+    ApplyDpi(Dpi);
 
     // Timer1 runs from creation; its first tick comes one period after this, so always after
     // FormCreate, through the message loop.
@@ -243,32 +165,17 @@ void TForm1::Timer1Timer() {
     skeinwell::StepFrame(PaintBox1);
 }
 
-LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = WindowObject<TForm1>(window, message, lParam);
-    if (message == WM_NCCREATE && self != nullptr) {
-        self->Window = window;
-    }
-    if (self == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    // No exception may cross into Windows' code that called us.
-    try {
-        return self->HandleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        if (message == WM_CREATE) {
-            self->CreateError = error.what();
-            return -1;
-        }
-        ShowError(window, error.what());
-        return 0;
-    }
-}
-
 LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         HandleCreate();
         return 0;
+    case WM_SYSCOMMAND:
+        // Of fixed size, it never maximises, however asked (the window manager, a shortcut).
+        if ((wParam & 0xFFF0) == SC_MAXIMIZE) {
+            return 0;
+        }
+        break;
     case WM_SETFOCUS:
         SetFocus(Memo1);
         return 0;
@@ -283,11 +190,11 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_ENTERSIZEMOVE:
     case WM_ENTERMENULOOP:
-        SetTimer(Window, ModalLoopTimer, USER_TIMER_MINIMUM, nullptr);
+        SetTimer(Handle(), ModalLoopTimer, USER_TIMER_MINIMUM, nullptr);
         return 0;
     case WM_EXITSIZEMOVE:
     case WM_EXITMENULOOP:
-        KillTimer(Window, ModalLoopTimer);
+        KillTimer(Handle(), ModalLoopTimer);
         return 0;
     case WM_TIMER:
         if (wParam == ModalLoopTimer) {
@@ -300,25 +207,21 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // out again, and start the animation afresh at the drawing area's new size in pixels.
         Dpi = HIWORD(wParam);
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(Window, nullptr, suggested->left, suggested->top,
+        SetWindowPos(Handle(), nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        PlaceChildren(Dpi);
+        ApplyDpi(Dpi);
         FormCreate();
         return 0;
     }
     case WM_DESTROY:
-        KillTimer(Window, ModalLoopTimer);
+        KillTimer(Handle(), ModalLoopTimer);
         // Closing ends the message loop. A window that failed to be created ends nothing: its
         // reason is still to be shown, and a pending WM_QUIT would close that message box.
         if (Created) {
             PostQuitMessage(0);
         }
         return 0;
-    case WM_NCDESTROY:
-        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        Window = nullptr;
-        break;
     }
-    return DefWindowProcW(Window, message, wParam, lParam);
+    return DefWindowProcW(Handle(), message, wParam, lParam);
 }

@@ -8,7 +8,10 @@
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
 //   probe close HOW          asks the window to close: wm-close or system-menu
+//   probe maximise           asks the window to maximise, as its system menu would, and looks
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
+
+#include "shell/win32/tests/ProbeSupport.h"
 
 #include <algorithm>
 #include <array>
@@ -25,19 +28,9 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-using TClock = std::chrono::steady_clock;
-
 constexpr int PaintBox1Id = 1;
 constexpr int Image1Id = 2;
 constexpr int Memo1Id = 3;
-
-int Failures = 0;
-
-void Check(bool ok, const char* what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
-    Failures += ok ? 0 : 1;
-}
 
 std::string Narrow(const std::wstring& text) {
     std::string out;
@@ -72,73 +65,9 @@ RECT ClientRectOf(HWND form, int id) {
     return rect;
 }
 
-// What the screen shows in a rectangle: 32-bit pixels, 0x00RRGGBB, rows top to bottom.
-class TCapture {
-  public:
-    explicit TCapture(const RECT& rect)
-        : Left(rect.left), Top(rect.top), Width(rect.right - rect.left),
-          Height(rect.bottom - rect.top) {
-        Screen = GetDC(nullptr);
-        Memory = CreateCompatibleDC(Screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = Width;
-        info.bmiHeader.biHeight = -Height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        Bitmap = CreateDIBSection(Memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        Bits = static_cast<std::uint32_t*>(bits);
-        SelectObject(Memory, Bitmap);
-    }
-    ~TCapture() {
-        DeleteDC(Memory);
-        DeleteObject(Bitmap);
-        ReleaseDC(nullptr, Screen);
-    }
-
-    void Take() {
-        BitBlt(Memory, 0, 0, Width, Height, Screen, Left, Top, SRCCOPY);
-        GdiFlush();
-    }
-    std::uint32_t At(int x, int y) const { return Bits[y * Width + x] & 0xFFFFFF; }
-    std::vector<std::uint32_t> Copy() const {
-        return {Bits, Bits + static_cast<std::ptrdiff_t>(Width) * Height};
-    }
-    bool SameAs(const std::vector<std::uint32_t>& other) const {
-        return std::equal(other.begin(), other.end(), Bits);
-    }
-
-    const int Left, Top, Width, Height;
-
-  private:
-    HDC Screen;
-    HDC Memory;
-    HBITMAP Bitmap;
-    std::uint32_t* Bits;
-};
-
-std::uint32_t Rgb(int r, int g, int b) {
-    return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
-}
-
 std::uint32_t FaceColour() {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     return Rgb(GetRValue(face), GetGValue(face), GetBValue(face));
-}
-
-// Every colour the drawing area can show: black, and each line colour faded n times, a channel
-// c becoming floor(c * 250 / 256) each time.
-std::set<std::uint32_t> FrameColours() {
-    std::set<std::uint32_t> colours{0};
-    for (int c = 255; c > 0; c = c * 250 / 256) {
-        colours.insert(Rgb(0, c, 0)); // lime
-        colours.insert(Rgb(c, c, 0)); // yellow
-    }
-    for (int c = 128; c > 0; c = c * 250 / 256) {
-        colours.insert(Rgb(c, 0, c)); // purple
-    }
-    return colours;
 }
 
 int Window() {
@@ -158,6 +87,9 @@ int Window() {
     const RECT& work = monitor.rcWork;
     std::printf("window=%ld,%ld,%ld,%ld\nwork_area=%ld,%ld,%ld,%ld\n", bounds.left, bounds.top,
                 bounds.right, bounds.bottom, work.left, work.top, work.right, work.bottom);
+    std::printf("state=%s\n", IsIconic(form)   ? "minimised"
+                              : IsZoomed(form) ? "maximised"
+                                               : "normal");
     std::printf("maximize_box=%d\nsizing_border=%d\nminimize_box=%d\nsystem_menu=%d\n",
                 (style & WS_MAXIMIZEBOX) != 0, (style & WS_THICKFRAME) != 0,
                 (style & WS_MINIMIZEBOX) != 0, (style & WS_SYSMENU) != 0);
@@ -306,29 +238,7 @@ int Frames(double seconds) {
     SetForegroundWindow(form);
     std::this_thread::sleep_for(2s);
     TCapture frame(ScreenRect(form, PaintBox1Id));
-    frame.Take();
-    std::vector<std::uint32_t> last = frame.Copy();
-    long changes = 0;
-    TClock::time_point first{}, latest{};
-    const auto end = TClock::now() + std::chrono::duration<double>(seconds + 0.2);
-    while (TClock::now() < end) {
-        std::this_thread::sleep_for(2ms);
-        frame.Take();
-        const auto now = TClock::now();
-        if (!frame.SameAs(last)) {
-            if (changes++ == 0) {
-                first = now;
-            }
-            latest = now;
-            last = frame.Copy();
-        }
-    }
-    const double span = std::chrono::duration<double>(latest - first).count();
-    const double rate = changes > 1 ? (changes - 1) / span : 0;
-    std::printf("frames=%ld\nseconds=%.3f\nrate=%.3f\n", changes - 1, span, rate);
-    Check(span >= 10.0, "frames were counted over at least 10 s");
-    Check(rate >= 19.8 && rate <= 20.2, "20.0 frames a second, within 1 %");
-    return Failures > 0;
+    return CheckFrameRate(frame, seconds);
 }
 
 LRESULT CALLBACK CoverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -402,26 +312,6 @@ int Uncover() {
     return Failures > 0;
 }
 
-// Frame changes counted over `time`. A capture that spans two frames sees them as one, so on a
-// busy machine a count falls a few short of the frames shown; the exact rate has a test of its
-// own, and these counts only need to tell an animation at full speed from one that stalls or
-// halves.
-long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
-    frame.Take();
-    std::vector<std::uint32_t> last = frame.Copy();
-    long changes = 0;
-    const auto end = TClock::now() + time;
-    while (TClock::now() < end) {
-        std::this_thread::sleep_for(2ms);
-        frame.Take();
-        if (!frame.SameAs(last)) {
-            ++changes;
-            last = frame.Copy();
-        }
-    }
-    return changes;
-}
-
 int Minimise(double seconds) {
     const HWND form = FindForm1();
     SetForegroundWindow(form);
@@ -490,6 +380,12 @@ int Menu() {
     return Failures > 0;
 }
 
+int Maximise() {
+    const HWND form = FindForm1();
+    SendMessageW(form, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    return Window();
+}
+
 int Close(const std::wstring& how) {
     const HWND form = FindForm1();
     if (how == L"wm-close") {
@@ -525,11 +421,14 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"menu") {
         return Menu();
     }
+    if (command == L"maximise") {
+        return Maximise();
+    }
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs(
-        "usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close HOW\n",
-        stderr);
+    std::fputs("usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close "
+               "HOW|maximise\n",
+               stderr);
     return 2;
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// TTickSchedule: when a periodic timer's ticks are due.
 #include "shell/win32/Timer.h"
 
 #include <gtest/gtest.h>

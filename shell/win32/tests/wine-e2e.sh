@@ -4,7 +4,8 @@
 # looked at from the X side and by skeinwell_probe.exe, a Windows program of ours in the same
 # Wine session. One case a run:
 #   wine-e2e.sh CASE SKEINWELL.exe PROBE.exe WINE_PREFIX
-#   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi
+#   CASE: window | small-screen | frame-rate | uncover | minimise | system-menu | close | high-dpi |
+#         start-maximised | very-high-dpi
 set -euo pipefail
 case_name=$1 program=$2 probe=$3 prefix=$4
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,8 +19,13 @@ export WINEPREFIX=$(realpath -m "$prefix")
 # One Wine session a test, tied to this test's X server: none may linger from before.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-# A screen too small for the window at its place, for the case that moves it.
-if [[ $case_name == small-screen ]]; then start_xsession 680x520; else start_xsession 1024x768; fi
+# A screen too small for the window at its place, for the case that moves it, and one large
+# enough for it at 192 dpi.
+case $case_name in
+small-screen) start_xsession 680x520 ;;
+very-high-dpi) start_xsession 1600x1200 ;;
+*) start_xsession 1024x768 ;;
+esac
 at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true'
 
 # The probe is a console program: its lines end in CR LF. Where it checks, it shows what it
@@ -40,8 +46,9 @@ start_program() { # start_program [ARGUMENTS...]: sets pid and window
     fi
 }
 
-# The layout at `dpi`: the window from the X side, the children and the memo from the Windows
-# side. Sizes are the design's 96-dpi pixels scaled and rounded as MulDiv does.
+# check_layout DPI [scalable-face]: the layout at DPI, the window from the X side, the children
+# and the memo from the Windows side. Sizes are the design's 96-dpi pixels scaled and rounded as
+# MulDiv does.
 check_layout() {
     local dpi=$1 report geometry props
     scale() { echo $((($1 * dpi + 48) / 96)); }
@@ -89,7 +96,10 @@ check_layout() {
     check "Memo1 is a read-only, word-wrapped multi-line edit without scroll bars" \
         test "$memo" = Edit1110
     check "Memo1 shows all its lines" test "$(value memo1_all_visible "$report")" = 1
-    check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
+    # Where the bitmap face has no size near the one asked, a scalable face stands in for it.
+    if [[ ${2:-} != scalable-face ]]; then
+        check "the font is MS Sans Serif" test "$(value font_face "$report")" = "MS Sans Serif"
+    fi
     local expected
     expected=$(awk '{print "memo1_line" NR "=" $0}' "$expected_memo_lines")
     check "Memo1 holds exactly the seven lines" \
@@ -177,6 +187,63 @@ high-dpi)
     check_layout 144
     sleep 3
     check "the drawing area is filled by frames in device pixels" probe pixels
+    close_window Skeinwell "$pid"
+    ;;
+start-maximised)
+    # Started as a shortcut set to "Run: Maximized" starts it (start /max), in a Wine desktop of
+    # its own, where Wine places the windows: it opens normally at its own size and place, and
+    # refuses to be maximised later; started minimised (start /min), it is minimised.
+    # A program run in a desktop that is there already runs on after explorer returns: its
+    # report is read to its end. (What runs in the desktop first becomes its explorer, which
+    # outlives it and would hold the report open: the program is started first.)
+    in_desktop() { "$wine_run" "$prefix" explorer /desktop=Skeinwell,1024x768 "$@"; }
+    desktop_probe() { in_desktop "$probe" "$@" 2>&1 | timeout 60 tr -d "\r" || true; }
+    for how in /max /min; do
+        in_desktop start "$how" "$(winepath -w "$program" 2>/dev/null)" \
+            >"$XSESSION_DIR/program-output.log" 2>&1 &
+        desktop=$!
+        wait_for_window "Skeinwell - Wine desktop" 60 >/dev/null
+        report=$(desktop_probe window)
+        echo "$report" | grep -E '^(state|window|work_area|client)=' || true
+        if [[ $how == /max ]]; then
+            check "started with $how, it is shown normally" test "$(value state "$report")" = normal
+            check_place "$report" 139 130
+            check "it keeps its client size" test "$(value client "$report")" = 602x422
+            after=$(desktop_probe maximise)
+            check "asked to maximise, it stays as it was" \
+                test "$(value state "$after") $(value window "$after")" = \
+                "normal $(value window "$report")"
+        else
+            check "started with $how, it is minimised" test "$(value state "$report")" = minimised
+        fi
+        desktop_probe close wm-close
+        status=0
+        wait_for_exit "$desktop" 10 || status=$?
+        check "closed, it ends and its desktop with it" test "$status" != 124
+    done
+    ;;
+very-high-dpi)
+    # At 192 dpi the memo's text fills it as at 96: the bitmap "MS Sans Serif" stops short of
+    # that size, and a scalable face with close metrics stands in for it.
+    start_program
+    at96=$(probe window)
+    close_window Skeinwell "$pid"
+    # A program not aware of DPI, as the probe is, keeps the session's first: a new session.
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    set_dpi 192
+    start_program
+    check_layout 192 scalable-face
+    at192=$(probe window)
+    printf '%s\n' "$at96" "$at192" |
+        grep -E '^memo1_(display_lines|line_height|text_bottom|client_height)='
+    check "the memo wraps its text into as many lines as at 96 dpi" \
+        test "$(value memo1_display_lines "$at192")" = "$(value memo1_display_lines "$at96")"
+    # The share of the memo's height that the text takes, in per cent, within 5 of 96 dpi's.
+    fill() { echo $((100 * $(value memo1_text_bottom "$1") / $(value memo1_client_height "$1"))); }
+    filled=$(fill "$at192") filled96=$(fill "$at96")
+    check "the text fills $filled % of the memo's height, as at 96 dpi ($filled96 %)" \
+        test $((filled - filled96)) -ge -5 -a $((filled - filled96)) -le 5
     close_window Skeinwell "$pid"
     ;;
 *)

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// What the Windows probes of our tests share: their verdicts, captures of the screen, the colours
+// a frame may have, and counting the frames shown.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::steady_clock;
+
+inline int Failures = 0;
+
+inline void Check(bool ok, const char* what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    Failures += ok ? 0 : 1;
+}
+
+// What the screen shows in a rectangle: 32-bit pixels, 0x00RRGGBB, rows top to bottom.
+class TCapture {
+  public:
+    explicit TCapture(const RECT& rect)
+        : Left(rect.left), Top(rect.top), Width(rect.right - rect.left),
+          Height(rect.bottom - rect.top) {
+        Screen = GetDC(nullptr);
+        Memory = CreateCompatibleDC(Screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = Width;
+        info.bmiHeader.biHeight = -Height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        Bitmap = CreateDIBSection(Memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        Bits = static_cast<std::uint32_t*>(bits);
+        SelectObject(Memory, Bitmap);
+    }
+    ~TCapture() {
+        DeleteDC(Memory);
+        DeleteObject(Bitmap);
+        ReleaseDC(nullptr, Screen);
+    }
+
+    void Take() {
+        BitBlt(Memory, 0, 0, Width, Height, Screen, Left, Top, SRCCOPY);
+        GdiFlush();
+    }
+    std::uint32_t At(int x, int y) const { return Bits[y * Width + x] & 0xFFFFFF; }
+    std::vector<std::uint32_t> Copy() const {
+        return {Bits, Bits + static_cast<std::ptrdiff_t>(Width) * Height};
+    }
+    bool SameAs(const std::vector<std::uint32_t>& other) const {
+        return std::equal(other.begin(), other.end(), Bits);
+    }
+
+    const int Left, Top, Width, Height;
+
+  private:
+    HDC Screen;
+    HDC Memory;
+    HBITMAP Bitmap;
+    std::uint32_t* Bits;
+};
+
+inline std::uint32_t Rgb(int r, int g, int b) {
+    return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
+}
+
+// Every colour the drawing area can show: black, and each line colour faded n times, a channel
+// c becoming floor(c * 250 / 256) each time.
+inline std::set<std::uint32_t> FrameColours() {
+    std::set<std::uint32_t> colours{0};
+    for (int c = 255; c > 0; c = c * 250 / 256) {
+        colours.insert(Rgb(0, c, 0)); // lime
+        colours.insert(Rgb(c, c, 0)); // yellow
+    }
+    for (int c = 128; c > 0; c = c * 250 / 256) {
+        colours.insert(Rgb(c, 0, c)); // purple
+    }
+    return colours;
+}
+
+// Frame changes counted over `time`. A capture that spans two frames sees them as one, so on a
+// busy machine a count falls a few short of the frames shown; the exact rate has a test of its
+// own, and these counts only need to tell an animation at full speed from one that stalls or
+// halves.
+inline long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
+    frame.Take();
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    const auto end = TClock::now() + time;
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        if (!frame.SameAs(last)) {
+            ++changes;
+            last = frame.Copy();
+        }
+    }
+    return changes;
+}
+
+// Counts the changes of `frame`'s picture over `seconds` and checks that they come 20.0 times a
+// second. Once the trails have filled in, every frame changes the picture: each pixel that is not
+// black gets darker.
+inline int CheckFrameRate(TCapture& frame, double seconds) {
+    frame.Take();
+    std::vector<std::uint32_t> last = frame.Copy();
+    long changes = 0;
+    TClock::time_point first{}, latest{};
+    const auto end = TClock::now() + std::chrono::duration<double>(seconds + 0.2);
+    while (TClock::now() < end) {
+        std::this_thread::sleep_for(2ms);
+        frame.Take();
+        const auto now = TClock::now();
+        if (!frame.SameAs(last)) {
+            if (changes++ == 0) {
+                first = now;
+            }
+            latest = now;
+            last = frame.Copy();
+        }
+    }
+    const double span = std::chrono::duration<double>(latest - first).count();
+    const double rate = changes > 1 ? static_cast<double>(changes - 1) / span : 0;
+    std::printf("frames=%ld\nseconds=%.3f\nrate=%.3f\n", changes - 1, span, rate);
+    Check(span >= seconds - 2, "frames were counted over the whole time");
+    Check(rate >= 19.8 && rate <= 20.2, "20.0 frames a second, within 1 %");
+    return Failures > 0;
+}

@@ -1,0 +1,58 @@
+// SPDX-License-Identifier: MIT
+// TFrameWindow<T>: a window that shows an animation of its own, at its size.
+#pragma once
+
+#include "animation/AnimationFrame.h"
+#include "shell/win32/Dib.h"
+#include "shell/win32/Window.h"
+#include "shell/win32scr/MonitorAnimation.h"
+
+#include <cstdint>
+#include <windows.h>
+
+// The part the screensaver's windows share: the animation, a frame drawn straight to the
+// window's own device context (T's class has CS_OWNDC), and the last frame painted again
+// whenever Windows asks. T passes WM_ERASEBKGND, WM_PAINT and WM_NCDESTROY to HandleFrameMessage.
+template <typename T>
+class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
+  public:
+    // One frame of the animation, shown at once.
+    void Step() { Animation.Step(*this); }
+    void PresentFrame(const skeinwell::TTrailBitmap& frame) override { DrawFrame(Dc, frame); }
+
+  protected:
+    // Sets the animation up at `width` x `height` with `salt` for its generator, then creates
+    // the window over `bounds` (see TWindow::CreateHandle).
+    void CreateAnimated(std::uint32_t salt, DWORD exStyle, DWORD style, const RECT& bounds,
+                        HWND parent = nullptr) {
+        Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top, salt);
+        this->CreateHandle(exStyle, L"Skeinwell", style, bounds, parent);
+        Dc = GetDC(this->Handle());
+    }
+
+    // The messages every such window answers alike; false for the others.
+    bool HandleFrameMessage(UINT message, LRESULT& result) {
+        switch (message) {
+        case WM_ERASEBKGND:
+            // The surface covers the whole window, and is black before the first frame.
+            result = 1;
+            return true;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            BeginPaint(this->Handle(), &paint);
+            DrawFrame(Dc, Animation.Frame());
+            EndPaint(this->Handle(), &paint);
+            result = 0;
+            return true;
+        }
+        case WM_NCDESTROY:
+            Dc = nullptr;
+            return false;
+        }
+        return false;
+    }
+
+  private:
+    TMonitorAnimation Animation;
+    HDC Dc = nullptr;
+};

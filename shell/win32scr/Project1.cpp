@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: MIT
+// The screensaver's entry: reads what Windows asks for and runs the screensaver on every
+// monitor, the preview, or the settings.
+
+#include "animation/Fade.h"
+#include "shell/win32/ErrorBox.h"
+#include "shell/win32/MessageLoop.h"
+#include "shell/win32/Timer.h"
+#include "shell/win32scr/Arguments.h"
+#include "shell/win32scr/Monitors.h"
+#include "shell/win32scr/PreviewWindow.h"
+#include "shell/win32scr/SaverWindow.h"
+#include "shell/win32scr/Settings.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace {
+
+// The screensaver: a window on each monitor, one timer for all of them. Ends with the first of
+// them; the others go with it.
+int RunSaver() {
+    const std::vector<RECT> monitors = MonitorRects();
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    std::vector<std::unique_ptr<TSaverWindow>> windows;
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        windows.push_back(std::make_unique<TSaverWindow>());
+        windows.back()->Create(monitors[i], static_cast<std::uint32_t>(i), cursor);
+    }
+    TTimer timer;
+    timer.SetInterval(skeinwell::FramePeriodMs);
+    timer.OnTimer = [&windows] {
+        for (const auto& window : windows) {
+            window->Step();
+        }
+    };
+    for (const auto& window : windows) {
+        ShowWindow(window->Handle(), SW_SHOW);
+    }
+    SetForegroundWindow(windows.front()->Handle());
+    ShowCursor(FALSE);
+    timer.Start();
+    return RunMessageLoop(timer);
+}
+
+// The preview in `parent`, until it or its process is gone.
+int RunPreview(HWND parent) {
+    TPreviewWindow preview;
+    preview.Create(parent);
+    TTimer timer;
+    timer.SetInterval(skeinwell::FramePeriodMs);
+    timer.OnTimer = [&preview] { preview.Step(); };
+    timer.Start();
+    return RunMessageLoop(timer);
+}
+
+// The window a number on the command line names, or null when there is none such.
+HWND WindowNamed(std::uintptr_t number) {
+    const auto window = reinterpret_cast<HWND>(number);
+    return number != 0 && IsWindow(window) ? window : nullptr;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR commandLine,
+                    int /*show*/) {
+    const std::wstring_view line = commandLine != nullptr ? commandLine : L"";
+    const TSaverArguments arguments = ParseSaverArguments(line);
+    try {
+        switch (arguments.Mode) {
+        case TSaverMode::Saver:
+            return RunSaver();
+        case TSaverMode::Preview:
+            if (const HWND parent = WindowNamed(arguments.Window); parent != nullptr) {
+                return RunPreview(parent);
+            }
+            return 1;
+        case TSaverMode::PreviewWithoutWindow:
+            return 1;
+        case TSaverMode::Settings:
+            ShowSettings(WindowNamed(arguments.Window));
+            return 0;
+        case TSaverMode::Password:
+            return 0;
+        case TSaverMode::Unknown:
+            ShowUsage(line);
+            return 1;
+        }
+    } catch (const std::exception& error) {
+        // A preview has nobody to tell: it lives in another program's window.
+        if (arguments.Mode != TSaverMode::Preview) {
+            const std::string reason = std::string("Skeinwell cannot run: ") + error.what();
+            ShowError(nullptr, reason.c_str());
+        }
+    }
+    return 1;
+}

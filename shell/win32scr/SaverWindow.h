@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: MIT
+// TSaverWindow: the screensaver on one monitor, a top-most borderless window that covers it.
+#pragma once
+
+#include "shell/win32/ProgramResources.h"
+#include "shell/win32scr/FrameWindow.h"
+
+#include <cstdint>
+#include <windows.h>
+
+// One monitor's window: it covers the monitor exactly, animates at its size in device pixels
+// and hides the cursor. Any input, being deactivated or closed ends the whole run: it posts
+// WM_QUIT with 0, and the run takes all its windows down together.
+class TSaverWindow : public TFrameWindow<TSaverWindow> {
+  public:
+    // How far, in device pixels along either axis, the mouse may stray from where it was at the
+    // start before the run ends: Windows sends a WM_MOUSEMOVE when a window appears under the
+    // cursor, and a knock on the desk should not end it either.
+    static constexpr int MouseSlack = 4;
+
+    // Creates the window over `monitor`, not yet shown; its animation's generator is seeded
+    // with `salt`. `cursor` is where the mouse was when the run started. Throws
+    // std::runtime_error with the reason.
+    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor);
+
+  private:
+    friend TWindow<TSaverWindow>;
+    // It paints all of itself; its own device context, so that a frame needs no GetDC.
+    static constexpr TWindowClass WindowClass{L"TSaverWindow", "the screensaver's window", CS_OWNDC,
+                                              -1, IDI_SKEINWELL};
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // An error after creation ends the run with 1; a message box would be hidden under the
+    // top-most windows and wait for a user who cannot see it.
+    void ReportError(const char* reason);
+    void End();
+
+    POINT StartCursor{};
+};

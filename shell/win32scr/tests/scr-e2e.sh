@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# skeinwell.scr under Wine in a real X server with a window manager, started as Windows starts
+# a screensaver, looked at by saver_probe.exe and started in a window of saver_host.exe (both
+# Windows programs of ours in the same Wine session). One case a run:
+#   scr-e2e.sh CASE SKEINWELL.scr PROBE.exe HOST.exe WINE_PREFIX
+#   CASE: saver | frame-rate | end-mouse | end-key | end-click | end-other | two-monitors |
+#         preview | preview-orphan | settings | password | bad-arguments | bad-preview
+set -euo pipefail
+case_name=$1 scr=$2 probe=$3 host=$4 prefix=$5
+here=$(cd "$(dirname "$0")" && pwd)
+wine_run=$here/../../../scripts/wine-run.sh
+source "$here/../../../scripts/test-lib.sh"
+
+# A prefix keeps the monitors of the display it first ran on: two monitors get one of their own.
+[[ $case_name == two-monitors ]] && prefix=$prefix-two-monitors
+"$wine_run" "$prefix" --init
+export WINEPREFIX=$(realpath -m "$prefix")
+# One Wine session a test, tied to this test's X server: none may linger from before.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+if [[ $case_name == two-monitors ]]; then start_xsession 2048x768; else start_xsession 1024x768; fi
+at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true'
+output=$XSESSION_DIR/scr-output.log
+
+# The probe and the host are console programs: their lines end in CR LF. Where they check, they
+# show what they found and their status is the verdict.
+probe() { "$wine_run" "$prefix" "$probe" "$@" | tr -d "\r"; }
+host() { "$wine_run" "$prefix" "$host" "$@" | tr -d "\r"; }
+start_scr() { # start_scr ARGUMENTS...: sets pid
+    "$wine_run" "$prefix" "$scr" "$@" >"$output" 2>&1 &
+    pid=$!
+}
+# The screensaver full screen on COUNT monitors: a window on each, covering it, top-most
+# and borderless, with the cursor hidden.
+start_saver() {
+    local count=$1
+    start_scr /s
+    if ! probe windows "$count" >"$XSESSION_DIR/windows.log"; then
+        cat "$XSESSION_DIR/windows.log"
+        check "$count window(s) appear, each covering its monitor" false
+        finish "$output"
+    fi
+    # Wine sends the first WM_MOUSEMOVE once the window is under the cursor.
+    sleep 1
+}
+# ends_within SECONDS STATUS WHAT: the .scr ends within SECONDS with STATUS after WHAT.
+ends_within() {
+    local seconds=$1 expected=$2 what=$3 status=0 ended
+    wait_for_exit "$pid" "$seconds" || status=$?
+    ended="it ended with $status"
+    ((status == 124)) && ended="it still ran ${seconds} s later"
+    check "$what ends it within ${seconds} s with status $expected ($ended)" \
+        test "$status" -eq "$expected"
+}
+still_runs() {
+    sleep 1
+    check "$1 does not end it" kill -0 "$pid"
+}
+# The message box, from the X side: its text, then Return as a user presses it.
+answer_box() {
+    local box
+    if ! box=$(wait_for_window Skeinwell 60); then
+        check "a message box titled Skeinwell appears" false
+        return 0
+    fi
+    probe box | tee "$XSESSION_DIR/box.log"
+    xdotool windowactivate --sync "$box" key --clearmodifiers Return
+}
+
+case $case_name in
+saver)
+    start_saver 1
+    cat "$XSESSION_DIR/windows.log"
+    check "one window covers the screen, top-most and borderless, the cursor hidden" true
+    check "one window covers the screen (X)" \
+        bash -c 'xwininfo -root -tree | grep -q "\"Skeinwell\": (\"skeinwell.scr\" \"skeinwell.scr\")  1024x768+0+0"'
+    check "no desktop pixel is left, and every pixel is a faded line colour" probe pixels
+    probe post close
+    ends_within 1 0 "WM_CLOSE"
+    ;;
+frame-rate)
+    start_saver 1
+    check "the frame rate holds" probe frames 12
+    probe post close
+    ends_within 1 0 "WM_CLOSE"
+    ;;
+end-mouse)
+    start_saver 1
+    probe post still-mouse
+    still_runs "a WM_MOUSEMOVE without motion"
+    xdotool mousemove_relative -- 2 -2
+    still_runs "a move of 2 pixels"
+    xdotool mousemove_relative -- 40 30
+    ends_within 1 0 "moving the mouse by 40 pixels"
+    ;;
+end-key)
+    start_saver 1
+    xdotool key --clearmodifiers space
+    ends_within 1 0 "a key press"
+    ;;
+end-click)
+    start_saver 1
+    xdotool click 1
+    ends_within 1 0 "a mouse button"
+    ;;
+end-other)
+    start_saver 1
+    probe post deactivate
+    ends_within 1 0 "WM_ACTIVATEAPP with false"
+    start_saver 1
+    probe post close
+    ends_within 1 0 "WM_CLOSE"
+    ;;
+two-monitors)
+    # Wine reads the monitors through Xinerama, which follows the RandR 1.5 monitors.
+    set_monitors 1024x768+0+0 1024x768+1024+0
+    "$wine_run" "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
+        >/dev/null 2>&1
+    start_saver 2
+    cat "$XSESSION_DIR/windows.log"
+    check "two windows, each covering its monitor" true
+    check "no desktop pixel is left on either monitor, and they show different pictures" \
+        probe pixels
+    xdotool key --clearmodifiers space
+    ends_within 1 0 "a key press"
+    check "both windows went with it" \
+        bash -c '! xwininfo -root -tree | grep -q "skeinwell.scr"'
+    ;;
+preview)
+    check "the preview fills its parent and ends with it" host preview "$(winepath -w "$scr")"
+    ;;
+preview-orphan)
+    check "the preview ends when its parent's process exits" \
+        host preview-orphan "$(winepath -w "$scr")"
+    ;;
+settings)
+    for arguments in "" /c -C; do
+        CHECK_PREFIX="${arguments:-no arguments}: "
+        # shellcheck disable=SC2086 # no arguments at all for the empty case
+        start_scr $arguments
+        answer_box
+        check "the box says there are no settings" grep -q "text=Skeinwell has no settings" \
+            "$XSESSION_DIR/box.log"
+        ends_within 5 0 "Return"
+    done
+    CHECK_PREFIX="/c:HWND: "
+    check "the box belongs to the given window" host settings "$(winepath -w "$scr")"
+    ;;
+password)
+    check "/a ends at once with nothing shown" host run 0 "$(winepath -w "$scr")" /a
+    check "/a HWND too" host run 0 "$(winepath -w "$scr")" /a 12345
+    ;;
+bad-arguments)
+    for arguments in /x "/s extra" "/c:abc" --help; do
+        CHECK_PREFIX="$arguments: "
+        # shellcheck disable=SC2086 # the words are the arguments
+        start_scr $arguments
+        answer_box
+        check "the box names what it understands" \
+            bash -c 'grep -q "does not understand" "$1" && grep -q "/p HWND" "$1"' _ \
+            "$XSESSION_DIR/box.log"
+        ends_within 5 1 "Return"
+    done
+    ;;
+bad-preview)
+    for arguments in /p "/p abc" "/p 0" "/p:" "/p 12345"; do
+        CHECK_PREFIX="$arguments: "
+        # shellcheck disable=SC2086 # the words are the arguments
+        check "ends with 1 at once, with no window" host run 1 "$(winepath -w "$scr")" \
+            $arguments
+    done
+    ;;
+*)
+    echo "unknown case $case_name" >&2
+    exit 2
+    ;;
+esac
+finish "$output"

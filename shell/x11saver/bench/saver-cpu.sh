@@ -33,9 +33,10 @@ source "$root/scripts/test-lib.sh"
 ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of the processes given, in clock ticks; those gone count nothing.
 cpu_ticks() {
-    local pid total=0
+    local pid total=0 ticks
     for pid in "$@"; do
-        [[ -r /proc/$pid/stat ]] && total=$((total + $(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)))
+        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || ticks=0
+        total=$((total + ${ticks:-0}))
     done
     echo "$total"
 }
@@ -64,7 +65,8 @@ measure() {
     local kind=$1 size=$2 settle=2 pid start end x_start x_end display
     shift 2
     start_xvfb display -screen 0 "${size}x24"
-    [[ $kind == wine ]] && settle=8
+    # Wine takes seconds to start its own processes.
+    [[ $kind != wine ]] || settle=8
     DISPLAY=$display "$@" >"$logs/$kind.log" 2>&1 &
     pid=$!
     sleep "$settle"
@@ -83,7 +85,9 @@ measure() {
     fi
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    [[ $kind == wine ]] && WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+    if [[ $kind == wine ]]; then
+        WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+    fi
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
     awk -v t=$((end - start)) -v x=$((x_end - x_start)) -v hz="$ticks_per_second" -v s="$seconds" \
@@ -101,12 +105,17 @@ for size in $sizes; do
     wine=false
     [[ $size == 1920x1080 && -n "$scr" && -f "$scr" ]] && wine=true
     for ((round = 1; round <= rounds; round++)); do
-        read -r f fx <<<"$(measure floor "$size" "$floor")"
-        read -r s sx <<<"$(measure saver "$size" "$saver" --root)"
+        # A program that does not run ends the benchmark, with its output.
+        out=$(measure floor "$size" "$floor") || exit 1
+        read -r f fx <<<"$out"
+        out=$(measure saver "$size" "$saver" --root) || exit 1
+        read -r s sx <<<"$out"
         line="$size round $round: floor ${f}% of a core + X server ${fx}%, screensaver ${s}% + ${sx}%"
         w=0 wx=0
         if $wine; then
-            read -r w wx <<<"$(measure wine "$size" bash "$root/scripts/wine-run.sh" "$wine_prefix" "$scr" /s)"
+            out=$(measure wine "$size" bash "$root/scripts/wine-run.sh" "$wine_prefix" "$scr" /s) ||
+                exit 1
+            read -r w wx <<<"$out"
             line+=", skeinwell.scr under Wine ${w}% + ${wx}%"
         fi
         echo "$line"

@@ -53,17 +53,6 @@
 #                                 the first one primary, and checks that the server reports
 #                                 them (scripts/randr-monitors.c, built on first use into
 #                                 build/tools/, or into $SET_MONITORS_TOOLS_DIR)
-#   nothing_stale WINDOW GEOMETRY two captures of GEOMETRY (WxH+X+Y) within WINDOW (an id or
-#                                 "root") a second apart: each pixel of the first that is
-#                                 neither black nor a full line colour has faded further or
-#                                 been drawn again in the second, but for a few scattered ones
-#                                 (at most 0.5 %, and no 16 x 16 block three quarters
-#                                 unchanged); prints the figures. With STALE_CAPTURES=DIR the
-#                                 captures stay there, as first.rgb and second.rgb
-#   stale_pixels WIDTH HEIGHT FIRST.rgb SECOND.rgb
-#                                 that judgement of two raw RGB captures (scripts/stale-pixels.c,
-#                                 built on first use into build/tools/, or into
-#                                 $SET_MONITORS_TOOLS_DIR)
 #   $DRAWING_AREA_SHOWN           the geometry of the drawing area that captures take: its 601
 #                                 columns and all its rows but the last, which the logo covers
 #                                 (the logo starts on row 304, the area's last)
@@ -329,50 +318,22 @@ frame_of() {
     echo "$frame"
 }
 
-# Builds scripts/NAME.c on first use, and again when it changes, and runs it: test_lib_tool
-# NAME "PKG-CONFIG MODULES" ARGUMENT...
-test_lib_tool() {
-    local name=$1 modules=$2 scripts tools helper
-    shift 2
+# `xrandr --setmonitor` can quietly do nothing on Xvfb, so a helper of ours asks the server.
+set_monitors() {
+    local scripts tools helper
     scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
     tools=${SET_MONITORS_TOOLS_DIR:-$scripts/../build/tools}
-    helper=$tools/$name
-    if [[ ! -x "$helper" || "$helper" -ot "$scripts/$name.c" ]]; then
+    helper=$tools/randr-monitors
+    if [[ ! -x "$helper" || "$helper" -ot "$scripts/randr-monitors.c" ]]; then
         mkdir -p "$tools"
         # Built under a name of its own and moved into place, so that tests running side by
         # side never run a half-written helper.
-        # shellcheck disable=SC2046,SC2086 # pkg-config's flags are words
-        if ! cc -O2 -Wall -Wextra -Werror -o "$helper.$$" "$scripts/$name.c" \
-            $([[ -z "$modules" ]] || pkg-config --cflags --libs $modules) ||
-            ! mv -f "$helper.$$" "$helper"; then
+        # shellcheck disable=SC2046 # pkg-config's flags are words
+        if ! cc -O2 -Wall -Wextra -Werror -o "$helper.$$" "$scripts/randr-monitors.c" \
+            $(pkg-config --cflags --libs xrandr x11) || ! mv -f "$helper.$$" "$helper"; then
             rm -f "$helper.$$"
             return 1
         fi
     fi
     "$helper" "$@"
-}
-
-# `xrandr --setmonitor` can quietly do nothing on Xvfb, so a helper of ours asks the server.
-set_monitors() { test_lib_tool randr-monitors "xrandr x11" "$@"; }
-
-stale_pixels() { test_lib_tool stale-pixels "" "$@"; }
-
-nothing_stale() {
-    local window=$1 geometry=$2 size dir out status=0
-    size=${geometry%%+*}
-    dir=${STALE_CAPTURES:-$(mktemp -d)}
-    # A capture is one request, so it holds one whole frame.
-    if ! import -window "$window" png:"$dir/first.png" || { sleep 1 &&
-        ! import -window "$window" png:"$dir/second.png"; }; then
-        echo "  no capture of $window"
-        status=1
-    else
-        convert "$dir/first.png" -crop "$geometry" +repage -alpha off -depth 8 rgb:"$dir/first.rgb"
-        convert "$dir/second.png" -crop "$geometry" +repage -alpha off -depth 8 rgb:"$dir/second.rgb"
-        out=$(stale_pixels "${size%x*}" "${size#*x}" "$dir/first.rgb" "$dir/second.rgb") ||
-            status=$?
-        echo "  $(tr '\n' ' ' <<<"$out")"
-    fi
-    [[ -n "${STALE_CAPTURES:-}" ]] || rm -rf "$dir"
-    return "$status"
 }

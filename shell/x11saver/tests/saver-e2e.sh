@@ -39,17 +39,26 @@ fails_with() {
     return 1
 }
 
-# The staleness check itself must see a stale patch: the pair of captures it last kept in DIR,
-# with the busiest 64 x 16 pixels of the first put back into the second, as a frame that never
-# reached the screen there would leave them.
+# Two captures of the root window a second apart: DIR/first.png and DIR/second.png.
+capture_twice() {
+    import -window root "$1/first.png"
+    sleep 1
+    import -window root "$1/second.png"
+}
+
+# The comparison itself must see a stale tile: the second capture with the 64 x 16 pixels of
+# the first that hold the most trail put back, as a tile never put on the screen again leaves
+# them.
 sees_a_stale_tile() {
-    local dir=$1 width=$2 height=$3 out x y
-    out=$(stale_pixels "$width" "$height" "$dir/first.rgb" "$dir/second.rgb") || true
-    IFS=, read -r x y <<<"$(value busiest-block "$out")"
-    convert -size "${width}x$height" -depth 8 rgb:"$dir/second.rgb" \
-        \( -size "${width}x$height" -depth 8 rgb:"$dir/first.rgb" -crop "64x16+$x+$y" +repage \) \
-        -geometry "+$x+$y" -composite -depth 8 rgb:"$dir/stale.rgb"
-    ! stale_pixels "$width" "$height" "$dir/first.rgb" "$dir/stale.rgb" >/dev/null
+    local dir=$1 width=$2 height=$3 columns rows tile x y
+    columns=$((width / 64)) rows=$((height / 16))
+    tile=$(convert "$dir/first.png" -crop "$((columns * 64))x$((rows * 16))+0+0" +repage \
+        -colorspace gray -scale "${columns}x$rows!" -depth 16 -compress none pgm:- |
+        tr -s ' \n' '\n\n' | tail -n +5 | awk '$1 > most {most = $1; at = NR - 1} END {print at}')
+    x=$((tile % columns * 64)) y=$((tile / columns * 16))
+    convert "$dir/second.png" \( "$dir/first.png" -crop "64x16+$x+$y" +repage \) \
+        -geometry "+$x+$y" -composite "$dir/stale.png"
+    ! stale_pixels "$dir/first.png" "$dir/stale.png" "${width}x$height+0+0"
 }
 
 # --- the root window, with MIT-SHM -----------------------------------------------------------
@@ -60,10 +69,10 @@ sleep 2
 check "--root: every pixel of the root window is a faded line colour" \
     only_faded_colours root 800x600+0+0
 check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x600+0+0
-STALE_CAPTURES=$logs check "--root: nothing on the screen is stale a second later" \
-    nothing_stale root 800x600+0+0
-check "the staleness check sees a 64 x 16 patch left from a second before" \
-    sees_a_stale_tile "$logs" 800 600
+capture_twice "$logs"
+check_nothing_stale "--root: a second later every trail pixel has faded or been drawn again" \
+    "$logs/first.png" "$logs/second.png" 800x600+0+0
+check "the comparison sees a 64 x 16 tile left as it was" sees_a_stale_tile "$logs" 800 600
 check "--root: the frames go through a segment shared with the server" \
     grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
 # Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a
@@ -176,8 +185,10 @@ check "without MIT-SHM: where a window went away, the frames show again at once"
 check "without MIT-SHM: every pixel of 2560 x 1700 is a faded line colour" \
     only_faded_colours root 2560x1700+0+0
 check "without MIT-SHM: the picture changes from frame to frame" picture_changes root
-check "without MIT-SHM: nothing on the screen is stale a second later" \
-    nothing_stale root 2560x1700+0+0
+capture_twice "$logs"
+check_nothing_stale \
+    "without MIT-SHM: a second later every trail pixel has faded or been drawn again" \
+    "$logs/first.png" "$logs/second.png" 2560x1700+0+0
 check "without MIT-SHM: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
 check "without MIT-SHM: it says nothing on the way" test ! -s "$logs/saver.log"
 

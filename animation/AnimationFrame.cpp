@@ -19,18 +19,18 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
     CheckViewSize(viewWidth, viewHeight);
     animation.Bounds = {0, 0, viewWidth, viewHeight};
     animation.TrailBitmap.Create(viewWidth, viewHeight);
-    ClearTrail(animation.TrailBitmap.Pixels());
+    ClearTrail(animation.TrailBitmap);
     ScatterEndpoints(animation.Endpoints, animation.Bounds, random);
 }
 
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     MoveEndpoints(animation.Endpoints, animation.Bounds, random);
-    const TPixelView surface = animation.TrailBitmap.Pixels();
-    FadeTrail(surface);
+    TTrailBitmap& trail = animation.TrailBitmap;
+    FadeTrail(trail, target.FrameCopy());
     for (const TLine& line : Lines) {
         const TEndpoint& from = animation.Endpoints[line.From];
         const TEndpoint& to = animation.Endpoints[line.To];
-        StrokeSegment(surface, from.X, from.Y, to.X, to.Y, line.Color);
+        StrokeSegment(trail, from.X, from.Y, to.X, to.Y, line.Color);
     }
     target.PresentFrame(animation.TrailBitmap);
 }

@@ -42,7 +42,16 @@ static_assert(EndsAreEndpoints(Lines), "a line in the table ends beyond the endp
 class TFrameTarget {
   public:
     virtual ~TFrameTarget() = default;
-    // Shows the whole frame, unscaled and opaque, with its top-left corner at (0, 0).
+
+    // Asked at the start of every frame: the 32-bit memory the frame should keep a copy of
+    // itself in as it draws (an image's pixels, a shared-memory segment), so that only what
+    // changed is written. None, the default: the target copies what it needs in PresentFrame.
+    virtual TBgrx32Copy FrameCopy() { return {}; }
+
+    // Shows the frame, unscaled and opaque, with its top-left corner at (0, 0). The copy from
+    // FrameCopy, if any, is up to date, and frame.TileMap() tells which tiles differ from the
+    // frame before (every tile, on a frame after the surface was made or the copy was new):
+    // a target may put only those on screen.
     virtual void PresentFrame(const TTrailBitmap& frame) = 0;
 };
 
@@ -63,6 +72,8 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
                    TRandom& random);
 
 // One frame: move the points, fade the surface, stroke the three lines, present the result.
+// Only the tiles that may hold a lit pixel are faded, and copied to the target's 32-bit memory
+// if it has some; the picture is the same as if every pixel were.
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);
 
 // The program's one animation, with its generator seeded from the clock. InitAnimation runs

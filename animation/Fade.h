@@ -12,4 +12,16 @@ inline constexpr std::uint8_t FadeAlpha = 250;
 inline constexpr std::uint8_t FadeBackground = 0;
 inline constexpr int FramePeriodMs = 50;
 
+// How many fades take any channel to black: the fade never raises a channel, so where 255 ends
+// every other value has ended too. Whatever has not been drawn on for this many frames is black.
+inline constexpr int FadesToBlack = [] {
+    static_assert(FadeBackground == 0, "the count is of fades down to black");
+    int fades = 0;
+    for (unsigned c = 255; c != 0; c = c * FadeAlpha >> 8) {
+        ++fades;
+    }
+    return fades;
+}();
+static_assert(FadesToBlack == 103);
+
 } // namespace skeinwell

@@ -41,6 +41,21 @@ void ExpandPortable(const std::uint8_t* from, std::uint8_t* to, std::size_t pixe
     }
 }
 
+void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i, pixels += 3, to += 4) {
+        const std::uint8_t b = FadedByte[pixels[0]];
+        const std::uint8_t g = FadedByte[pixels[1]];
+        const std::uint8_t r = FadedByte[pixels[2]];
+        pixels[0] = b;
+        pixels[1] = g;
+        pixels[2] = r;
+        to[0] = b;
+        to[1] = g;
+        to[2] = r;
+        to[3] = 0xFF;
+    }
+}
+
 // A vector kernel, finished by the portable one.
 template <std::size_t (*Vector)(std::uint8_t*, std::size_t)>
 void FadeWith(std::uint8_t* bytes, std::size_t count) {
@@ -52,6 +67,12 @@ template <std::size_t (*Vector)(const std::uint8_t*, std::uint8_t*, std::size_t)
 void ExpandWith(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
     const std::size_t done = Vector(from, to, pixels);
     ExpandPortable(from + 3 * done, to + 4 * done, pixels - done);
+}
+
+template <std::size_t (*Vector)(std::uint8_t*, std::uint8_t*, std::size_t)>
+void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+    const std::size_t done = Vector(pixels, to, count);
+    FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done);
 }
 
 template <typename TKernel>
@@ -118,12 +139,38 @@ std::span<const TExpandKernel> AvailableExpandKernels() {
     return set.All();
 }
 
+std::span<const TFadeCopyKernel> AvailableFadeCopyKernels() {
+    static const TKernelSet<TFadeCopyKernel> set = [] {
+        TKernelSet<TFadeCopyKernel> kernels;
+        kernels.Add({"portable", FadeCopyPortable});
+#if defined(SKEINWELL_X86_KERNELS)
+        const TX86Features cpu = AskTheCpu();
+        if (cpu.Ssse3) {
+            kernels.Add({"ssse3", FadeCopyWith<vector::FadeCopySsse3>});
+        }
+        if (cpu.Avx2) {
+            kernels.Add({"avx2", FadeCopyWith<vector::FadeCopyAvx2>});
+        }
+#elif defined(SKEINWELL_NEON_KERNELS)
+        kernels.Add({"neon", FadeCopyWith<vector::FadeCopyNeon>});
+#elif defined(SKEINWELL_WASM_KERNELS)
+        kernels.Add({"simd128", FadeCopyWith<vector::FadeCopySimd128>});
+#endif
+        return kernels;
+    }();
+    return set.All();
+}
+
 const TFadeKernel& FastestFadeKernel() {
     return AvailableFadeKernels().back();
 }
 
 const TExpandKernel& FastestExpandKernel() {
     return AvailableExpandKernels().back();
+}
+
+const TFadeCopyKernel& FastestFadeCopyKernel() {
+    return AvailableFadeCopyKernels().back();
 }
 
 } // namespace skeinwell

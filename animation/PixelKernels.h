@@ -23,11 +23,22 @@ struct TExpandKernel {
     void (*Expand)(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 };
 
+// Both in one pass: fades a run of 3-byte pixels in place and brings their 4-byte copy at `to`
+// up to date, which must hold the copy of the pixels as they were: the same bytes as a fade
+// followed by an expansion. A pixel the fade leaves as it is (a black one) may be passed by, so
+// that a run's black stretches cost a read and no writes.
+struct TFadeCopyKernel {
+    const char* Name;
+    void (*FadeCopy)(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+};
+
 std::span<const TFadeKernel> AvailableFadeKernels();
 std::span<const TExpandKernel> AvailableExpandKernels();
+std::span<const TFadeCopyKernel> AvailableFadeCopyKernels();
 
 // The fastest of each, chosen once at run time.
 const TFadeKernel& FastestFadeKernel();
 const TExpandKernel& FastestExpandKernel();
+const TFadeCopyKernel& FastestFadeCopyKernel();
 
 } // namespace skeinwell

@@ -22,6 +22,10 @@ inline uint8x16_t Fade16(uint8x16_t c) {
     return vshrn_high_n_u16(vshrn_n_u16(lo, 8), hi, 8);
 }
 
+inline uint8x8_t Fade8(uint8x8_t c) {
+    return vshrn_n_u16(vmull_u8(c, vdup_n_u8(FadeAlpha)), 8);
+}
+
 } // namespace
 
 // Two vectors a step, then one.
@@ -51,6 +55,32 @@ std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t p
     for (; i + 8 <= pixels; i += 8, from += 24, to += 32) {
         const uint8x8x3_t bgr = vld3_u8(from);
         vst4_u8(to, uint8x8x4_t{{bgr.val[0], bgr.val[1], bgr.val[2], vget_low_u8(opaque)}});
+    }
+    return i;
+}
+
+// Sixteen pixels a step, then eight: each channel faded in its own vector, stored back three
+// ways and four ways with an opaque one; black pixels, a step's worth, are passed by.
+std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+    const uint8x16_t opaque = vdupq_n_u8(0xFF);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
+        const uint8x16x3_t bgr = vld3q_u8(pixels);
+        if (vmaxvq_u8(vorrq_u8(vorrq_u8(bgr.val[0], bgr.val[1]), bgr.val[2])) == 0) {
+            continue;
+        }
+        const uint8x16x3_t faded{{Fade16(bgr.val[0]), Fade16(bgr.val[1]), Fade16(bgr.val[2])}};
+        vst3q_u8(pixels, faded);
+        vst4q_u8(to, uint8x16x4_t{{faded.val[0], faded.val[1], faded.val[2], opaque}});
+    }
+    for (; i + 8 <= count; i += 8, pixels += 24, to += 32) {
+        const uint8x8x3_t bgr = vld3_u8(pixels);
+        if (vmaxv_u8(vorr_u8(vorr_u8(bgr.val[0], bgr.val[1]), bgr.val[2])) == 0) {
+            continue;
+        }
+        const uint8x8x3_t faded{{Fade8(bgr.val[0]), Fade8(bgr.val[1]), Fade8(bgr.val[2])}};
+        vst3_u8(pixels, faded);
+        vst4_u8(to, uint8x8x4_t{{faded.val[0], faded.val[1], faded.val[2], vget_low_u8(opaque)}});
     }
     return i;
 }

@@ -67,6 +67,40 @@ std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_
     return i;
 }
 
+// Sixteen pixels a step, as ExpandSimd128 spreads them, from the three vectors once faded and
+// stored back; sixteen black pixels are passed by.
+std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+    const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
+        const v128_t rawA = wasm_v128_load(pixels);
+        const v128_t rawB = wasm_v128_load(pixels + 16);
+        const v128_t rawC = wasm_v128_load(pixels + 32);
+        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(rawA, rawB), rawC))) {
+            continue;
+        }
+        const v128_t a = Fade16(rawA);
+        const v128_t b = Fade16(rawB);
+        const v128_t c = Fade16(rawC);
+        wasm_v128_store(pixels, a);
+        wasm_v128_store(pixels + 16, b);
+        wasm_v128_store(pixels + 32, c);
+        const v128_t p0 =
+            wasm_i8x16_shuffle(a, a, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
+        const v128_t p1 =
+            wasm_i8x16_shuffle(a, b, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
+        const v128_t p2 =
+            wasm_i8x16_shuffle(b, c, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0);
+        const v128_t p3 =
+            wasm_i8x16_shuffle(c, c, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0);
+        wasm_v128_store(to, wasm_v128_or(p0, opaque));
+        wasm_v128_store(to + 16, wasm_v128_or(p1, opaque));
+        wasm_v128_store(to + 32, wasm_v128_or(p2, opaque));
+        wasm_v128_store(to + 48, wasm_v128_or(p3, opaque));
+    }
+    return i;
+}
+
 } // namespace skeinwell::vector
 
 #endif

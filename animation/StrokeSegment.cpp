@@ -115,10 +115,8 @@ void FillSpan(std::uint8_t* row, std::int32_t from, std::int32_t to, TColor colo
     }
 }
 
-} // namespace
-
-void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color) {
+void Stroke(const TPixelView& surface, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+            std::int32_t y2, TColor color, TSpanListener* listener) {
     if (surface.Width <= 0 || surface.Height <= 0) {
         return;
     }
@@ -158,10 +156,26 @@ void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, 
         const double left = std::max(std::ceil(span.Lo - Tolerance), 0.0);
         const double right = std::min(std::floor(span.Hi + Tolerance), double(lastColumn));
         if (left <= right) {
-            FillSpan(surface.Row(y), static_cast<std::int32_t>(left),
-                     static_cast<std::int32_t>(right), color);
+            const auto from = static_cast<std::int32_t>(left);
+            const auto to = static_cast<std::int32_t>(right);
+            FillSpan(surface.Row(y), from, to, color);
+            if (listener != nullptr) {
+                listener->SpanPainted(y, from, to);
+            }
         }
     }
+}
+
+} // namespace
+
+void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, TColor color) {
+    Stroke(surface, x1, y1, x2, y2, color, nullptr);
+}
+
+void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, TColor color, TSpanListener& listener) {
+    Stroke(surface, x1, y1, x2, y2, color, &listener);
 }
 
 } // namespace skeinwell

@@ -19,4 +19,19 @@ inline constexpr std::int32_t PenWidth = 3;
 void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                    std::int32_t y2, TColor color);
 
+// Told of every run of pixels a stroke paints, right after it is painted, so that whoever keeps
+// track of the surface can follow.
+class TSpanListener {
+  public:
+    // Pixels from..to (both included) of row y now hold the stroke's colour.
+    virtual void SpanPainted(std::int32_t y, std::int32_t from, std::int32_t to) = 0;
+
+  protected:
+    ~TSpanListener() = default;
+};
+
+// The same stroke, telling `listener` of each row's span.
+void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, TColor color, TSpanListener& listener);
+
 } // namespace skeinwell

@@ -2,7 +2,9 @@
 #include "animation/TrailSurface.h"
 
 #include "animation/PixelKernels.h"
+#include "animation/StrokeSegment.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -22,6 +24,9 @@ void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
     }
     Bytes.assign(static_cast<std::size_t>(stride * height), 0);
     View = {Bytes.data(), width, height, stride};
+    Tiles.Reset(width, height);
+    WholeFrameDue = true;
+    CopyBits = nullptr;
 }
 
 void ClearTrail(const TPixelView& surface) {
@@ -31,12 +36,133 @@ void ClearTrail(const TPixelView& surface) {
     }
 }
 
+void ClearTrail(TTrailBitmap& bitmap) {
+    ClearTrail(bitmap.View);
+    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height());
+    bitmap.WholeFrameDue = true;
+}
+
 void FadeTrail(const TPixelView& surface) {
     const auto fade = FastestFadeKernel().Fade;
     const auto rowBytes = static_cast<std::size_t>(surface.Width) * BytesPerPixel;
     for (std::int32_t y = 0; y < surface.Height; ++y) {
         fade(surface.Row(y), rowBytes);
     }
+}
+
+namespace {
+
+void CheckRoom(const TBgrx32Copy& copy, std::int32_t width, std::int32_t height) {
+    if (copy.Width < width || copy.Height < height || copy.Stride < std::ptrdiff_t{4} * width) {
+        throw std::invalid_argument("a 32-bit copy of " + std::to_string(copy.Width) + " x " +
+                                    std::to_string(copy.Height) + " pixels, " +
+                                    std::to_string(copy.Stride) +
+                                    " bytes a row, has no room for a surface of " +
+                                    std::to_string(width) + " x " + std::to_string(height));
+    }
+}
+
+} // namespace
+
+void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
+    const TPixelView& view = bitmap.View;
+    TTileMap& tiles = bitmap.Tiles;
+    if (copy.Bits != nullptr) {
+        CheckRoom(copy, view.Width, view.Height);
+    }
+    // Whole: every tile is visited, the black ones only copied, and all count as changed.
+    const bool whole =
+        bitmap.WholeFrameDue ||
+        (copy.Bits != nullptr && (!copy.HoldsLastFrame || copy.Bits != bitmap.CopyBits ||
+                                  copy.Stride != bitmap.CopyStride));
+    bitmap.WholeFrameDue = false;
+    bitmap.CopyBits = copy.Bits;
+    bitmap.CopyStride = copy.Stride;
+    if (whole) {
+        tiles.MarkAllChanged();
+    } else {
+        tiles.ClearChanged();
+    }
+
+    const auto fade = FastestFadeKernel().Fade;
+    const auto fadeCopy = FastestFadeCopyKernel().FadeCopy;
+    const auto expand = FastestExpandKernel().Expand;
+    const bool copyBlack = whole && copy.Bits != nullptr;
+    for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
+        std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
+        const std::int32_t top = row * TileHeight;
+        const std::int32_t bottom = std::min(top + TileHeight, view.Height);
+        // Row by row across the runs of lit tiles (and, when the copy is written whole, of black
+        // ones), so that memory is read in the order it lies.
+        const std::span<const TTileMap::TRun> runs = tiles.Runs(row, copyBlack);
+        for (std::int32_t y = top; y < bottom; ++y) {
+            std::uint8_t* const rowFrom = view.Row(y);
+            std::uint8_t* const rowTo =
+                copy.Bits != nullptr ? copy.Bits + y * copy.Stride : nullptr;
+            for (const TTileMap::TRun& run : runs) {
+                const std::int32_t left = run.First * TileWidth;
+                const auto pixels =
+                    static_cast<std::size_t>(std::min(run.End * TileWidth, view.Width) - left);
+                std::uint8_t* const from = rowFrom + std::ptrdiff_t{left} * BytesPerPixel;
+                if (rowTo == nullptr) {
+                    fade(from, pixels * BytesPerPixel);
+                    continue;
+                }
+                std::uint8_t* const to = rowTo + std::ptrdiff_t{left} * 4;
+                if (run.Lit && !whole) {
+                    fadeCopy(from, to, pixels);
+                } else {
+                    // The copy holds nothing of these pixels yet: all of it is written.
+                    if (run.Lit) {
+                        fade(from, pixels * BytesPerPixel);
+                    }
+                    expand(from, to, pixels);
+                }
+            }
+        }
+        std::uint8_t* const changed = tiles.ChangedRow(row);
+        for (std::int32_t column = 0; column < tiles.Columns(); ++column) {
+            if (fadesLeft[column] != 0) {
+                --fadesLeft[column];
+                changed[column] = 1;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Marks the tiles a stroke paints and keeps the 32-bit copy in step with it: a span is all one
+// colour, so its copy is that colour's 32-bit pixel, over and over.
+class TTrackedSpans final : public TSpanListener {
+  public:
+    TTrackedSpans(TTileMap& tiles, std::uint8_t* copyBits, std::ptrdiff_t copyStride, TColor color)
+        : Tiles(tiles), CopyBits(copyBits),
+          CopyStride(copyStride), Pixel{BlueOf(color), GreenOf(color), RedOf(color), 0xFF} {}
+
+    void SpanPainted(std::int32_t y, std::int32_t from, std::int32_t to) override {
+        Tiles.MarkDrawn(y, from, to);
+        if (CopyBits != nullptr) {
+            std::uint8_t* at = CopyBits + y * CopyStride + std::ptrdiff_t{from} * 4;
+            for (std::int32_t x = from; x <= to; ++x, at += 4) {
+                std::memcpy(at, Pixel, sizeof Pixel);
+            }
+        }
+    }
+
+  private:
+    TTileMap& Tiles;
+    std::uint8_t* CopyBits;
+    std::ptrdiff_t CopyStride;
+    std::uint8_t Pixel[4];
+};
+
+} // namespace
+
+void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, TColor color) {
+    TTrackedSpans spans(bitmap.Tiles, bitmap.CopyBits, bitmap.CopyStride, color);
+    StrokeSegment(bitmap.View, x1, y1, x2, y2, color, spans);
 }
 
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "animation/Color.h"
-#include "animation/Fade.h"
 #include "animation/PixelView.h"
-#include "animation/StrokeSegment.h"
+#include "animation/TileMap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,32 +11,83 @@
 
 namespace skeinwell {
 
-// The off-screen surface the lines are drawn and faded on. Created once; a frame never
-// reallocates it. Only a writable bitmap hands out writable pixels.
+// A 32-bit copy of a surface, in memory its user owns (an image's pixels, a shared-memory
+// segment): rows of Stride bytes, each with room for Width pixels of blue, green, red, 255.
+// HoldsLastFrame says that the memory still holds what the last frame wrote into it; new memory
+// says false, and is then written whole.
+struct TBgrx32Copy {
+    std::uint8_t* Bits = nullptr;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::ptrdiff_t Stride = 0;
+    bool HoldsLastFrame = false;
+};
+
+// The off-screen surface the lines are drawn and faded on, with the map of the tiles that may
+// hold a lit pixel. Created once; a frame never reallocates it. Only a writable bitmap hands
+// out writable pixels.
 class TTrailBitmap {
   public:
-    // Allocates a width x height surface, all bytes 0. Throws std::invalid_argument for a
-    // negative size and std::length_error for one that cannot be addressed.
+    // Allocates a width x height surface, all bytes 0, and its tile map. Throws
+    // std::invalid_argument for a negative size and std::length_error for one that cannot be
+    // addressed.
     void Create(std::int32_t width, std::int32_t height);
 
     std::int32_t Width() const { return View.Width; }
     std::int32_t Height() const { return View.Height; }
     std::ptrdiff_t Stride() const { return View.Stride; }
     const std::uint8_t* Row(std::int32_t y) const { return View.Row(y); }
-    TPixelView Pixels() { return View; }
     TConstPixelView Pixels() const { return View; }
 
+    // Writable pixels, for drawing that passes the frame's own fade and strokes by. Anything may
+    // be written through them, so from here on every tile counts as lit, and the next frame
+    // fades all of them and writes its 32-bit copy whole.
+    TPixelView Pixels() {
+        Tiles.MarkAllDrawn();
+        WholeFrameDue = true;
+        return View;
+    }
+
+    // Which tiles may hold a lit pixel, and which the last frame changed.
+    const TTileMap& TileMap() const { return Tiles; }
+
   private:
+    friend void ClearTrail(TTrailBitmap& bitmap);
+    friend void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
+    friend void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1,
+                              std::int32_t x2, std::int32_t y2, TColor color);
+
     std::vector<std::uint8_t> Bytes;
     TPixelView View;
+    TTileMap Tiles;
+    // Set when the pixels changed in a way the tiles do not tell: the next frame reports every
+    // tile changed and writes its copy whole.
+    bool WholeFrameDue = true;
+    // The 32-bit copy the last fade brought up to date, which strokes keep in step until the
+    // next fade; null when there is none.
+    std::uint8_t* CopyBits = nullptr;
+    std::ptrdiff_t CopyStride = 0;
 };
 
 // Every channel of every pixel to 0 (black).
 void ClearTrail(const TPixelView& surface);
+void ClearTrail(TTrailBitmap& bitmap);
 
 // Darkens every channel once: c := ((c - FadeBackground) * FadeAlpha >> 8) + FadeBackground,
 // so with a black background c := floor(c * 250 / 256). In place; allocates nothing.
 void FadeTrail(const TPixelView& surface);
+
+// The same fade of a bitmap, visiting only the tiles that may hold a lit pixel (a black pixel
+// stays black). With a copy, each faded pixel is written to it in the same pass, and so are the
+// strokes until the next fade; when the copy does not hold the last frame, all of it is written.
+// Begins a frame: the tile map's changed tiles are this fade's and the strokes' that follow.
+// Throws std::invalid_argument for a copy with no room for the surface.
+void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
+
+// Strokes a line on a bitmap (see StrokeSegment.h), marking the tiles it paints, and writing
+// the pixels it paints to the copy the last fade wrote, if any.
+void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, TColor color);
 
 // Writes the surface as 32-bit pixels, bytes blue, green, red, 255 (what Qt calls RGB32 on a
 // little-endian machine): `to` holds surface.Height rows of toStride bytes, each with room for

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The vector kernels, one file per instruction set, and which of those files this build
-// compiles: decided here, once, from the compiler's own macros. Each file is guarded as a
-// whole by its macro below; on any other CPU only the portable kernels exist.
+// The vector kernels, one file per instruction-set family (x86-64's SSE2, SSSE3 and AVX2 share
+// PixelKernelsX86.cpp; ARM64's NEON has PixelKernelsNeon.cpp, WebAssembly's SIMD128
+// PixelKernelsWasm.cpp), and which of those files this
+// build compiles: decided here, once, from the compiler's own macros. Each file is guarded as a
+// whole by its family's macro below; on any other CPU only the portable kernels exist.
 //
 // A vector kernel does what its vectors can of a run, from the front, and returns how much that
-// was (bytes for a fade, pixels for an expansion); PixelKernels.cpp finishes the rest with the
-// portable kernel. None reads or writes a byte outside the run.
+// was (bytes for a fade, pixels for an expansion or a fade with its copy); PixelKernels.cpp
+// finishes the rest with the portable kernel. None reads or writes a byte outside the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,18 +31,22 @@ std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count);
 std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandSsse3(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t ExpandAvx2(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS
 // PixelKernelsNeon.cpp. NEON is part of every ARM64 CPU.
 std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
 #endif
 
 #ifdef SKEINWELL_WASM_KERNELS
 // PixelKernelsWasm.cpp. A module built with SIMD128 runs only where it exists.
 std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
 #endif
 
 } // namespace skeinwell::vector

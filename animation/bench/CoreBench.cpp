@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Frame costs against the cheapest thing that touches the same memory: a memcpy of a buffer the
-// size of the surface. Each FadeTrail and StepFrame run times, right after its own loop, as many
-// memcpys as it ran, and reports its time as a multiple of theirs in the counter vs_memcpy; the
+// size of the surface, or, for the frames with their 32-bit copy (FrameAndCopy, and
+// FrameThenWholeCopy, the copy made whole after each frame), of the 32-bit frame. Each run
+// times, right after its own loop, as many memcpys as it ran, and reports its time as a multiple
+// of theirs in the counter vs_memcpy; the
 // medians of those ratios are summed up on stderr at the end, so that the output Google
 // Benchmark writes (console, --benchmark_format=json, --benchmark_out) stays its own.
 
@@ -116,6 +118,54 @@ void Frame(benchmark::State& state, TSize size) {
     RunAgainstMemcpy(state, SurfaceBytes(size), [&] { StepFrame(animation, random, target); });
 }
 
+// Keeps a 32-bit copy of the frame, as a window's image or shared-memory segment would: with
+// `kept`, the frame writes into it only what changed; without, the target expands the whole
+// surface after each frame, as the window programs that read only the surface do.
+class TBgrx32Target final : public TFrameTarget {
+  public:
+    TBgrx32Target(TSize size, bool kept) : Size(size), Kept(kept), Copy(Bgrx32Bytes(size)) {}
+
+    static std::size_t Bgrx32Bytes(TSize size) {
+        return std::size_t{4} * static_cast<std::size_t>(size.Width) *
+               static_cast<std::size_t>(size.Height);
+    }
+
+    TBgrx32Copy FrameCopy() override {
+        if (!Kept) {
+            return {};
+        }
+        return {Copy.data(), Size.Width, Size.Height, std::ptrdiff_t{4} * Size.Width, Holds};
+    }
+    void PresentFrame(const TTrailBitmap& frame) override {
+        if (!Kept) {
+            CopyToBgrx32(frame.Pixels(), Copy.data(), std::ptrdiff_t{4} * Size.Width);
+        }
+        Holds = true;
+        benchmark::DoNotOptimize(Copy.data());
+    }
+
+  private:
+    TSize Size;
+    bool Kept;
+    std::vector<std::uint8_t> Copy;
+    bool Holds = false;
+};
+
+// The animation's steady state: a fixed seed, 300 frames in, each frame with its 32-bit copy,
+// against a memcpy of the 32-bit frame.
+void FrameWithCopy(benchmark::State& state, TSize size, bool kept) {
+    TAnimation animation;
+    TSeededRandom random(1);
+    InitAnimation(animation, size.Width, size.Height, random);
+    TBgrx32Target target(size, kept);
+    for (int frame = 0; frame < 300; ++frame) {
+        StepFrame(animation, random, target);
+    }
+    RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size),
+                     [&] { StepFrame(animation, random, target); });
+    state.SetLabel(kept ? FastestFadeCopyKernel().Name : FastestExpandKernel().Name);
+}
+
 // Passes everything on to the reporter the command line chose, keeping the median ratios.
 class TRatioSummary final : public benchmark::BenchmarkReporter {
   public:
@@ -143,9 +193,12 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
             double Most; // 0: no target
         };
         const TTarget targets[] = {
-            {"FadeTrail", Sizes[0], 1.5}, {"FadeTrail", Sizes[1], 0.0},
-            {"FadeTrail", Sizes[2], 1.0}, {"StepFrame", Sizes[0], 2.0},
-            {"StepFrame", Sizes[1], 0.0}, {"StepFrame", Sizes[2], 0.0},
+            {"FadeTrail", Sizes[0], 1.5},          {"FadeTrail", Sizes[1], 0.0},
+            {"FadeTrail", Sizes[2], 1.0},          {"StepFrame", Sizes[0], 2.0},
+            {"StepFrame", Sizes[1], 0.0},          {"StepFrame", Sizes[2], 0.0},
+            {"FrameAndCopy", Sizes[0], 0.9},       {"FrameAndCopy", Sizes[1], 0.4},
+            {"FrameAndCopy", Sizes[2], 0.2},       {"FrameThenWholeCopy", Sizes[0], 0.0},
+            {"FrameThenWholeCopy", Sizes[1], 0.0}, {"FrameThenWholeCopy", Sizes[2], 0.0},
         };
         bool header = false;
         for (const TTarget& t : targets) {
@@ -154,8 +207,9 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
                 continue;
             }
             if (!header) {
-                std::fprintf(stderr, "\nMedian time as a multiple of a memcpy of the surface "
-                                     "in the same run:\n");
+                std::fprintf(stderr, "\nMedian time as a multiple of a memcpy in the same run "
+                                     "(of the surface; of the 32-bit frame for the frames "
+                                     "with their copy):\n");
                 header = true;
             }
             char target[24] = "";
@@ -182,6 +236,12 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("memcpy/" + SizeName(size)).c_str(), Memcpy, size);
         benchmark::RegisterBenchmark(("FadeTrail/" + SizeName(size)).c_str(), Fade, size);
         benchmark::RegisterBenchmark(("StepFrame/" + SizeName(size)).c_str(), Frame, size);
+    }
+    for (const TSize size : Sizes) {
+        benchmark::RegisterBenchmark(("FrameAndCopy/" + SizeName(size)).c_str(), FrameWithCopy,
+                                     size, true);
+        benchmark::RegisterBenchmark(("FrameThenWholeCopy/" + SizeName(size)).c_str(),
+                                     FrameWithCopy, size, false);
     }
     // Repeated runs and their medians, unless the command line asks otherwise: this machine
     // is shared, and one run can land on a busy moment.

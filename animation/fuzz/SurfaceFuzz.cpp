@@ -2,9 +2,11 @@
 // Strokes with any coordinates and colours, interleaved with fades, on surfaces of any size
 // from 1 x 1 to 4096 x 4096. After every step: no byte outside the pixels has changed (the
 // memory around the surface and every row's alignment bytes hold a canary pattern), and every
-// pixel is black or a stroke colour faded some number of times.
+// pixel is black or a stroke colour faded some number of times; and a bitmap given the same
+// steps, fading only its lit tiles and keeping a 32-bit copy now and then, holds the same pixels.
 
 #include "FuzzInput.h"
+#include "animation/StrokeSegment.h"
 #include "animation/TrailSurface.h"
 #include "animation/oracles/FadedColors.h"
 #include "animation/oracles/GuardedSurface.h"
@@ -13,7 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace skeinwell::fuzz {
 namespace {
@@ -60,9 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static oracles::TFadedColorSet allowed;
     allowed.Clear();
 
+    // The same steps on a bitmap that fades only its lit tiles, now and then with a 32-bit
+    // copy: its pixels must stay those of the surface, and its copy theirs.
+    TTrailBitmap tiled;
+    tiled.Create(width, height);
+    static std::vector<std::uint8_t> copy;
+    copy.assign(static_cast<std::size_t>(area) * 4, 0x5A);
+    bool copyInStep = false;
+
     for (long step = 0; step < steps && !input.Empty(); ++step) {
-        if (input.Take<std::uint8_t>() % 4 == 0) {
+        if (const auto op = input.Take<std::uint8_t>(); op % 4 == 0) {
             FadeTrail(surface);
+            TBgrx32Copy to;
+            if ((op & 4) != 0) {
+                to = {copy.data(), width, height, std::ptrdiff_t{4} * width,
+                      copyInStep && (op & 8) != 0};
+            }
+            FadeTrail(tiled, to);
+            copyInStep = to.Bits != nullptr;
         } else {
             const std::int32_t x1 = TakeCoordinate(input, width);
             const std::int32_t y1 = TakeCoordinate(input, height);
@@ -71,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const TColor color = input.Take<std::uint32_t>() & 0x00FFFFFF;
             allowed.AddFaded(color);
             StrokeSegment(surface, x1, y1, x2, y2, color);
+            StrokeSegment(tiled, x1, y1, x2, y2, color);
         }
         if (const std::string damage = guarded.DamagedCanary(); !damage.empty()) {
             Fail(damage, step);
@@ -78,6 +98,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TColor last = 0; // most pixels repeat their neighbour's colour
         for (std::int32_t y = 0; y < height; ++y) {
             const std::uint8_t* p = surface.Row(y);
+            if (std::memcmp(p, tiled.Row(y), static_cast<std::size_t>(width) * BytesPerPixel) !=
+                0) {
+                Fail("row " + std::to_string(y) + " of the tiled bitmap differs", step);
+            }
+            if (copyInStep) {
+                const std::uint8_t* q = copy.data() + std::ptrdiff_t{4} * width * y;
+                for (std::int32_t x = 0; x < width; ++x, q += 4) {
+                    if (oracles::ColorOf(q) != oracles::ColorOf(p + 3 * x) || q[3] != 0xFF) {
+                        Fail("pixel " + std::to_string(x) + ", " + std::to_string(y) +
+                                 " of the 32-bit copy differs",
+                             step);
+                    }
+                }
+            }
             for (std::int32_t x = 0; x < width; ++x, p += BytesPerPixel) {
                 const TColor c = oracles::ColorOf(p);
                 if (c != last && !allowed.Contains(c)) {

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace skeinwell {
 namespace {
@@ -16,11 +20,91 @@ namespace {
 using oracles::FadedLineColors;
 using oracles::PixelAt;
 using testing::TCaptureTarget;
+using testing::TScriptedRandom;
 
 // The table's check rejects a line that ends beyond the six points.
 static_assert(EndsAreEndpoints(Lines));
 static_assert(!EndsAreEndpoints(std::array{TLine{0, 1, clLime}, TLine{6, 7, clYellow}}));
 static_assert(!EndsAreEndpoints(std::array{TLine{5, EndpointCount, clLime}}));
+
+// A line of the table, written out again: points, colour, and so which is on top.
+struct TModelLine {
+    std::size_t From;
+    std::size_t To;
+    TColor Color;
+};
+constexpr TModelLine ModelLines[] = {{0, 1, clLime}, {2, 3, clPurple}, {4, 5, clYellow}};
+
+// Whether the pen covers pixel (px, py) on a line from (x1, y1) to (x2, y2): its centre lies
+// within 3 / 2 of the segment. In integers, so exactly: squared distances times 4 against 9.
+bool Covers(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t px,
+            std::int64_t py) {
+    const std::int64_t dx = x2 - x1;
+    const std::int64_t dy = y2 - y1;
+    const std::int64_t ex = px - x1;
+    const std::int64_t ey = py - y1;
+    const std::int64_t length2 = dx * dx + dy * dy;
+    const std::int64_t along = ex * dx + ey * dy;
+    if (length2 == 0 || along <= 0) {
+        return 4 * (ex * ex + ey * ey) <= 9;
+    }
+    if (along >= length2) {
+        const std::int64_t fx = px - x2;
+        const std::int64_t fy = py - y2;
+        return 4 * (fx * fx + fy * fy) <= 9;
+    }
+    const std::int64_t across = ex * dy - ey * dx;
+    return 4 * across * across <= 9 * length2;
+}
+
+// What the frames must show, worked out without the rasteriser, the kernels or the frame's own
+// order: each frame every pixel fades once, then takes the colour of the last line covering it.
+class TFrameModel {
+  public:
+    TFrameModel(std::int32_t width, std::int32_t height)
+        : Width(width), Height(height), Colors(std::size_t(width) * std::size_t(height), 0) {}
+
+    void Step(const TEndpoints& points) {
+        for (TColor& c : Colors) {
+            c = oracles::FadedOnce(c);
+        }
+        for (const TModelLine& line : ModelLines) {
+            const TEndpoint& a = points[line.From];
+            const TEndpoint& b = points[line.To];
+            for (std::int32_t y = std::max(std::min(a.Y, b.Y) - 2, 0);
+                 y <= std::min(std::max(a.Y, b.Y) + 2, Height - 1); ++y) {
+                for (std::int32_t x = std::max(std::min(a.X, b.X) - 2, 0);
+                     x <= std::min(std::max(a.X, b.X) + 2, Width - 1); ++x) {
+                    if (Covers(a.X, a.Y, b.X, b.Y, x, y)) {
+                        Colors[std::size_t(y) * std::size_t(Width) + std::size_t(x)] = line.Color;
+                    }
+                }
+            }
+        }
+    }
+
+    TColor At(std::int32_t x, std::int32_t y) const {
+        return Colors[std::size_t(y) * std::size_t(Width) + std::size_t(x)];
+    }
+
+  private:
+    std::int32_t Width;
+    std::int32_t Height;
+    std::vector<TColor> Colors;
+};
+
+void ExpectFrameIs(const TCaptureTarget& target, const TFrameModel& model, std::int32_t width,
+                   std::int32_t height, int frame) {
+    ASSERT_EQ(target.Width, width);
+    ASSERT_EQ(target.Height, height);
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x) {
+            ASSERT_EQ(target.At(x, y), model.At(x, y))
+                << "pixel " << x << ", " << y << " of frame " << frame << " at " << width << " x "
+                << height;
+        }
+    }
+}
 
 TEST(InitAnimation, SetsUpABlackSurfaceAndScatteredPoints) {
     TAnimation animation;
@@ -34,7 +118,7 @@ TEST(InitAnimation, SetsUpABlackSurfaceAndScatteredPoints) {
     EXPECT_EQ(animation.TrailBitmap.Height(), 305);
     for (std::int32_t y = 0; y < 305; ++y) {
         for (std::int32_t x = 0; x < 601; ++x) {
-            ASSERT_EQ(PixelAt(animation.TrailBitmap.Pixels(), x, y), 0u);
+            ASSERT_EQ(PixelAt(std::as_const(animation.TrailBitmap).Pixels(), x, y), 0u);
         }
     }
     for (const TEndpoint& p : animation.Endpoints) {
@@ -59,33 +143,61 @@ TEST(InitAnimation, RejectsADrawingAreaUnderTwoByTwo) {
 }
 
 TEST(StepFrame, FirstFrameShowsTheThreeMovedLinesOnBlack) {
-    for (auto [width, height] : {std::pair{601, 305}, std::pair{2, 2}, std::pair{3, 200}}) {
+    struct TCase {
+        std::int32_t Width, Height;
+        TEndpoints Placed;   // just before the frame
+        TEndpoints Expected; // one step on, worked out by hand
+    };
+    const TCase cases[] = {
+        // Point 1 bounces off the right wall (600 + 3 > 601), point 5 off the bottom
+        // (304 + 2 > 305); point 3 lands on the right wall without bouncing (598 + 3 = 601).
+        {601,
+         305,
+         {{{100, 50, -2, 1},
+           {600, 200, 3, -1},
+           {300, 10, -1, 3},
+           {598, 100, 3, 2},
+           {20, 280, -3, -2},
+           {400, 304, 1, 2}}},
+         {{{98, 51, -2, 1},
+           {598, 199, -3, -1},
+           {299, 13, -1, 3},
+           {601, 102, 3, 2},
+           {17, 278, -3, -2},
+           {401, 303, 1, -2}}}},
+        // The least drawing area: every point ends on its bottom-right corner or next to it.
+        {2,
+         2,
+         {{{1, 1, 1, 1}, {0, 0, 1, 1}, {1, 0, 1, 2}, {0, 1, 2, 1}, {0, 0, 2, 2}, {1, 1, 1, 1}}},
+         {{{2, 2, 1, 1}, {1, 1, 1, 1}, {2, 2, 1, 2}, {2, 2, 2, 1}, {2, 2, 2, 2}, {2, 2, 1, 1}}}},
+        {3,
+         200,
+         {{{2, 10, -1, 3},
+           {0, 190, 1, 1},
+           {1, 100, -1, -1},
+           {1, 101, 1, 1},
+           {2, 50, -2, 2},
+           {2, 150, 1, -3}}},
+         {{{1, 13, -1, 3},
+           {1, 191, 1, 1},
+           {0, 99, -1, -1},
+           {2, 102, 1, 1},
+           {0, 52, -2, 2},
+           {3, 147, 1, -3}}}},
+    };
+    for (const TCase& c : cases) {
         TAnimation animation;
-        TSeededRandom random(42);
-        InitAnimation(animation, width, height, random);
-
-        // What the frame must be: the points one step on, the lines stroked on black.
-        TEndpoints moved = animation.Endpoints;
-        TSeededRandom sameRandom = random;
-        MoveEndpoints(moved, animation.Bounds, sameRandom);
-        TTrailBitmap expected;
-        expected.Create(width, height);
-        for (const TLine& line : Lines) {
-            StrokeSegment(expected.Pixels(), moved[line.From].X, moved[line.From].Y,
-                          moved[line.To].X, moved[line.To].Y, line.Color);
-        }
-
+        TSeededRandom scatter(1);
+        InitAnimation(animation, c.Width, c.Height, scatter);
+        animation.Endpoints = c.Placed;
+        TScriptedRandom none; // no even point reaches a side wall: nothing is drawn
         TCaptureTarget target;
-        StepFrame(animation, random, target);
+        StepFrame(animation, none, target);
+        ASSERT_EQ(animation.Endpoints, c.Expected) << c.Width << " x " << c.Height;
         ASSERT_EQ(target.Frames, 1);
-        ASSERT_EQ(target.Width, width);
-        ASSERT_EQ(target.Height, height);
-        EXPECT_EQ(animation.Endpoints, moved);
-        for (std::int32_t y = 0; y < height; ++y) {
-            for (std::int32_t x = 0; x < width; ++x) {
-                ASSERT_EQ(target.At(x, y), PixelAt(expected.Pixels(), x, y)) << x << ", " << y;
-            }
-        }
+        TFrameModel model(c.Width, c.Height);
+        model.Step(c.Expected);
+        ExpectFrameIs(target, model, c.Width, c.Height, 1);
     }
 }
 
@@ -113,28 +225,33 @@ TEST(StepFrame, LaterLinesCoverEarlierOnes) {
     EXPECT_EQ(target.At(20, 30), clYellow);
 }
 
-TEST(StepFrame, TrailsOnlyEverHoldFadedLineColours) {
-    const oracles::TFadedColorSet allowed = FadedLineColors();
-    TAnimation animation;
-    TSeededRandom random(9);
-    InitAnimation(animation, 61, 31, random);
-    TCaptureTarget target;
-    std::set<TColor> seen;
-    for (int frame = 0; frame < 600; ++frame) {
-        StepFrame(animation, random, target);
-        for (std::int32_t y = 0; y < 31; ++y) {
-            for (std::int32_t x = 0; x < 61; ++x) {
-                const TColor c = target.At(x, y);
-                ASSERT_TRUE(allowed.Contains(c)) << "colour " << std::hex << c << " at " << x
-                                                 << ", " << y << " in frame " << frame;
-                seen.insert(c);
+// Frame after frame, the whole picture is the model's: the newest lines at full colour, each
+// older position faded once more per frame, down to black.
+TEST(StepFrame, ShowsEveryFrameAsTheModelDoes) {
+    for (auto [width, height, frames] : {std::tuple{61, 31, 600}, std::tuple{601, 305, 110}}) {
+        TAnimation animation;
+        TSeededRandom random(9);
+        InitAnimation(animation, width, height, random);
+        TCaptureTarget target;
+        TFrameModel model(width, height);
+        std::set<std::uint8_t> seen;
+        for (int frame = 1; frame <= frames; ++frame) {
+            StepFrame(animation, random, target);
+            model.Step(animation.Endpoints);
+            ExpectFrameIs(target, model, width, height, frame);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+            seen.insert(target.Pixels.begin(), target.Pixels.end());
+        }
+        // Trails at every level of fading, from full colour down to black.
+        for (int c = 255;; c = oracles::FadedChannel(std::uint8_t(c))) {
+            EXPECT_EQ(seen.count(std::uint8_t(c)), 1u) << c << " at " << width << " x " << height;
+            if (c == 0) {
+                break;
             }
         }
     }
-    // Trails in all three colours at many levels of fading, down to black.
-    EXPECT_GT(seen.size(), 150u);
-    EXPECT_TRUE(seen.count(0) && seen.count(clLime) && seen.count(clPurple) &&
-                seen.count(clYellow));
 }
 
 TEST(StepFrame, AllocatesNothing) {

@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
+#include <algorithm>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +23,9 @@ void PrintTo(const TFadeKernel& kernel, std::ostream* out) {
     *out << kernel.Name;
 }
 void PrintTo(const TExpandKernel& kernel, std::ostream* out) {
+    *out << kernel.Name;
+}
+void PrintTo(const TFadeCopyKernel& kernel, std::ostream* out) {
     *out << kernel.Name;
 }
 
@@ -39,31 +48,90 @@ std::vector<std::string> NamesOf(std::span<const TKernel> kernels) {
     return names;
 }
 
-// A kernel lost to a misplaced guard or a wrong check of the CPU shows here.
-TEST(PixelKernels, EveryVectorKernelOfThisCpuIsOffered) {
-    std::vector<std::string> fade{"portable"};
-    std::vector<std::string> expand{"portable"};
+// What this CPU can run, asked of the CPU itself (cpuid, and xgetbv for whether the system
+// saves the AVX registers), not through the compiler's run-time checks the choice itself uses.
+struct TInstructionSets {
+    bool Ssse3 = false;
+    bool Avx2 = false;
+};
+
+TInstructionSets AskCpuid() {
+    TInstructionSets sets;
 #if defined(__x86_64__)
-    __builtin_cpu_init();
-    fade.emplace_back("sse2");
-    if (__builtin_cpu_supports("ssse3")) {
-        expand.emplace_back("ssse3");
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    __cpuid(1, a, b, c, d);
+    sets.Ssse3 = (c >> 9 & 1) != 0;
+    const bool osSavesAvx = (c >> 27 & 1) != 0 && [] {
+        unsigned lo = 0, hi = 0;
+        __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+        return (lo & 6) == 6;
+    }();
+    if (osSavesAvx && __get_cpuid_max(0, nullptr) >= 7) {
+        __cpuid_count(7, 0, a, b, c, d);
+        sets.Avx2 = (b >> 5 & 1) != 0;
     }
-    if (__builtin_cpu_supports("avx2")) {
-        fade.emplace_back("avx2");
-        expand.emplace_back("avx2");
-    }
-#elif defined(__aarch64__)
-    fade.emplace_back("neon");
-    expand.emplace_back("neon");
-#elif defined(__wasm_simd128__)
-    fade.emplace_back("simd128");
-    expand.emplace_back("simd128");
 #endif
-    EXPECT_EQ(NamesOf(AvailableFadeKernels()), fade);
-    EXPECT_EQ(NamesOf(AvailableExpandKernels()), expand);
-    EXPECT_EQ(FastestFadeKernel().Name, fade.back());
-    EXPECT_EQ(FastestExpandKernel().Name, expand.back());
+    return sets;
+}
+
+// Each vector kernel this build holds and whether this CPU can run it: it must be offered
+// exactly when it can. A kernel lost to a misplaced guard, or offered on a CPU without its
+// instructions, shows here.
+struct TExpectedKernel {
+    const char* Name;
+    bool Runs;
+};
+
+template <typename TKernel>
+void ExpectOffered(std::span<const TKernel> offered, std::span<const TExpectedKernel> built,
+                   const char* what) {
+    std::vector<std::string> names = NamesOf(offered);
+    ASSERT_FALSE(names.empty()) << what;
+    EXPECT_EQ(names.front(), "portable") << what;
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << what << ": a kernel offered twice";
+    for (const TExpectedKernel& kernel : built) {
+        const bool isOffered = std::find(names.begin(), names.end(), kernel.Name) != names.end();
+        EXPECT_EQ(isOffered, kernel.Runs) << what << " kernel " << kernel.Name;
+    }
+    EXPECT_EQ(names.size(),
+              1 + static_cast<std::size_t>(std::count_if(
+                      built.begin(), built.end(), [](const TExpectedKernel& k) { return k.Runs; })))
+        << what << ": a kernel this test does not know of";
+}
+
+TEST(PixelKernels, OffersEveryVectorKernelThisCpuCanRun) {
+    const TInstructionSets cpu = AskCpuid();
+#if defined(__x86_64__)
+    // SSE2 is part of x86-64 itself.
+    const TExpectedKernel fade[] = {{"sse2", true}, {"avx2", cpu.Avx2}};
+    const TExpectedKernel expand[] = {{"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
+    const TExpectedKernel fadeCopy[] = {{"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
+#elif defined(__aarch64__)
+    // NEON is part of every ARM64 CPU.
+    static_cast<void>(cpu);
+    const TExpectedKernel fade[] = {{"neon", true}};
+    const TExpectedKernel expand[] = {{"neon", true}};
+    const TExpectedKernel fadeCopy[] = {{"neon", true}};
+#elif defined(__wasm_simd128__)
+    // A module built with SIMD128 loads only where it runs.
+    static_cast<void>(cpu);
+    const TExpectedKernel fade[] = {{"simd128", true}};
+    const TExpectedKernel expand[] = {{"simd128", true}};
+    const TExpectedKernel fadeCopy[] = {{"simd128", true}};
+#else
+    static_cast<void>(cpu);
+    const std::span<const TExpectedKernel> fade, expand, fadeCopy;
+#endif
+    ExpectOffered(AvailableFadeKernels(), std::span<const TExpectedKernel>(fade), "fade");
+    ExpectOffered(AvailableExpandKernels(), std::span<const TExpectedKernel>(expand), "expand");
+    ExpectOffered(AvailableFadeCopyKernels(), std::span<const TExpectedKernel>(fadeCopy),
+                  "fade and copy");
+    EXPECT_STREQ(FastestFadeKernel().Name, AvailableFadeKernels().back().Name);
+    EXPECT_STREQ(FastestExpandKernel().Name, AvailableExpandKernels().back().Name);
+    EXPECT_STREQ(FastestFadeCopyKernel().Name, AvailableFadeCopyKernels().back().Name);
 }
 
 // Run lengths around every vector width and unrolled step (16, 32, 64 bytes; 4, 6, 8, 11, 16
@@ -170,6 +238,62 @@ TEST_P(ExpandKernel, MatchesThePortableKernelOnAwkwardRuns) {
 INSTANTIATE_TEST_SUITE_P(Offered, ExpandKernel,
                          ::testing::ValuesIn(AvailableExpandKernels().begin(),
                                              AvailableExpandKernels().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+
+class FadeCopyKernel : public ::testing::TestWithParam<TFadeCopyKernel> {};
+
+// Pixels that are black in stretches of every length, as trails leave them, among random ones.
+std::vector<std::uint8_t> PixelsWithBlackStretches(std::size_t pixels, std::mt19937& engine) {
+    std::vector<std::uint8_t> bytes = RandomBytes(3 * pixels, engine);
+    for (std::size_t i = 0; i < pixels;) {
+        const std::size_t stretch = 1 + engine() % 40;
+        if (engine() % 2 == 0) {
+            std::fill(bytes.begin() + std::ptrdiff_t(3 * i),
+                      bytes.begin() + std::ptrdiff_t(3 * std::min(pixels, i + stretch)), 0);
+        }
+        i += stretch;
+    }
+    return bytes;
+}
+
+// Against the portable fade followed by the portable expansion, from a copy that holds the
+// pixels as they were: the pixels faded in place, their copies up to date, and not a byte around
+// either run touched.
+TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
+    const TFadeCopyKernel& kernel = GetParam();
+    const TFadeKernel& fade = AvailableFadeKernels().front();
+    const TExpandKernel& expand = AvailableExpandKernels().front();
+    std::mt19937 engine(43);
+    std::vector<std::size_t> counts(std::begin(AwkwardPixelCounts), std::end(AwkwardPixelCounts));
+    counts.insert(counts.end(), {31, 32, 34, 35, 47, 48, 63, 64, 65, 95, 96, 97, 1920});
+    for (std::size_t pixels : counts) {
+        for (std::size_t offset : Offsets) {
+            for (std::size_t slack : {0u, 16u}) {
+                std::vector<std::uint8_t> original =
+                    RandomBytes(offset + 3 * pixels + slack, engine);
+                const std::vector<std::uint8_t> run = PixelsWithBlackStretches(pixels, engine);
+                std::copy(run.begin(), run.end(), original.begin() + std::ptrdiff_t(offset));
+                std::vector<std::uint8_t> originalCopy =
+                    RandomBytes(offset + 4 * pixels + slack, engine);
+                expand.Expand(original.data() + offset, originalCopy.data() + offset, pixels);
+
+                std::vector<std::uint8_t> reference = original;
+                std::vector<std::uint8_t> referenceCopy = originalCopy;
+                fade.Fade(reference.data() + offset, 3 * pixels);
+                expand.Expand(reference.data() + offset, referenceCopy.data() + offset, pixels);
+                std::vector<std::uint8_t> bytes = original;
+                std::vector<std::uint8_t> copy = originalCopy;
+                kernel.FadeCopy(bytes.data() + offset, copy.data() + offset, pixels);
+                ASSERT_EQ(bytes, reference) << pixels << " pixels at +" << offset;
+                ASSERT_EQ(copy, referenceCopy) << pixels << " pixels at +" << offset;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Offered, FadeCopyKernel,
+                         ::testing::ValuesIn(AvailableFadeCopyKernels().begin(),
+                                             AvailableFadeCopyKernels().end()),
                          [](const auto& testInfo) { return std::string(testInfo.param.Name); });
 
 } // namespace

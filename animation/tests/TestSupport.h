@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <vector>
 
 namespace skeinwell::testing {
@@ -74,6 +77,39 @@ class TCaptureTarget final : public TFrameTarget {
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::vector<std::uint8_t> Pixels;
+};
+
+// Has the frame keep a 32-bit copy of itself in memory of its own, as a window's image would,
+// sized for `width` x `height`. Only the first frame, and one after Renew, find new memory.
+class TBgrx32Target final : public TFrameTarget {
+  public:
+    TBgrx32Target(std::int32_t width, std::int32_t height) { Resize(width, height); }
+
+    // Memory of another size; its first frame is written whole.
+    void Resize(std::int32_t width, std::int32_t height) {
+        Width = width;
+        Height = height;
+        Stride = std::ptrdiff_t{4} * width + 12; // wider than the pixels, as an image's may be
+        Copy.assign(static_cast<std::size_t>(Stride * height), 0x5A);
+        Holds = false;
+    }
+    // The same memory, said to be new: its next frame must be written whole.
+    void Renew() { Holds = false; }
+
+    TBgrx32Copy FrameCopy() override { return {Copy.data(), Width, Height, Stride, Holds}; }
+    void PresentFrame(const TTrailBitmap& /*frame*/) override {
+        Holds = true;
+        ++Frames;
+    }
+
+    const std::uint8_t* Row(std::int32_t y) const { return Copy.data() + y * Stride; }
+
+    int Frames = 0;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::ptrdiff_t Stride = 0;
+    std::vector<std::uint8_t> Copy;
+    bool Holds = false;
 };
 
 } // namespace skeinwell::testing

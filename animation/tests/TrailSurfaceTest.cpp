@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "animation/TrailSurface.h"
 
+#include "animation/StrokeSegment.h"
 #include "animation/oracles/GuardedSurface.h"
 #include "animation/oracles/PixelColor.h"
 

@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: MIT
+#include "animation/TileMap.h"
+
+#include "animation/Fade.h"
+
+#include <algorithm>
+
+namespace skeinwell {
+
+static_assert(FadesToBlack <= 255, "a tile's count is one byte");
+
+void TTileMap::Reset(std::int32_t width, std::int32_t height) {
+    Width = width;
+    Height = height;
+    ColumnCount = (width + TileWidth - 1) / TileWidth;
+    RowCount = (height + TileHeight - 1) / TileHeight;
+    const auto tiles = static_cast<std::size_t>(ColumnCount) * static_cast<std::size_t>(RowCount);
+    FadesLeft.assign(tiles, 0);
+    ChangedFlags.assign(tiles, 1);
+    // Lit and black runs alternate, so a row has at most one per tile.
+    RowRuns.resize(static_cast<std::size_t>(ColumnCount));
+}
+
+std::span<const TTileMap::TRun> TTileMap::Runs(std::int32_t row, bool black) {
+    const std::uint8_t* const fadesLeft = FadesLeftRow(row);
+    std::size_t count = 0;
+    for (std::int32_t column = 0; column < ColumnCount;) {
+        const bool lit = fadesLeft[column] != 0;
+        const std::int32_t first = column;
+        while (column < ColumnCount && (fadesLeft[column] != 0) == lit) {
+            ++column;
+        }
+        if (lit || black) {
+            RowRuns[count++] = {first, column, lit};
+        }
+    }
+    return {RowRuns.data(), count};
+}
+
+TRect TTileMap::TileRect(std::int32_t column, std::int32_t row) const {
+    const std::int32_t x = column * TileWidth;
+    const std::int32_t y = row * TileHeight;
+    return {x, y, std::min(TileWidth, Width - x), std::min(TileHeight, Height - y)};
+}
+
+void TTileMap::MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to) {
+    // A stroke's span is a few pixels: one tile, two at most.
+    std::uint8_t* const fadesLeft = FadesLeftRow(y / TileHeight);
+    std::uint8_t* const changed = ChangedRow(y / TileHeight);
+    for (std::int32_t column = from / TileWidth; column <= to / TileWidth; ++column) {
+        fadesLeft[column] = FadesToBlack;
+        changed[column] = 1;
+    }
+}
+
+void TTileMap::MarkAllDrawn() {
+    std::fill(FadesLeft.begin(), FadesLeft.end(), std::uint8_t{FadesToBlack});
+    MarkAllChanged();
+}
+
+void TTileMap::MarkAllChanged() {
+    std::fill(ChangedFlags.begin(), ChangedFlags.end(), std::uint8_t{1});
+}
+
+void TTileMap::ClearChanged() {
+    std::fill(ChangedFlags.begin(), ChangedFlags.end(), std::uint8_t{0});
+}
+
+} // namespace skeinwell

@@ -1,0 +1,265 @@
+// SPDX-License-Identifier: MIT
+// The frame that fades and copies only the lit tiles, held to one that fades every pixel,
+// strokes and copies the whole surface, bit for bit, frame after frame; and the changed tiles it
+// reports, held to what really changed.
+#include "TestSupport.h"
+#include "animation/AnimationFrame.h"
+#include "animation/Fade.h"
+#include "animation/StrokeSegment.h"
+#include "animation/oracles/PixelColor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace skeinwell {
+namespace {
+
+using testing::TBgrx32Target;
+using testing::TCaptureTarget;
+
+// The frame done the long way on a surface of its own: every pixel faded, the lines stroked at
+// the points the animation moved to, the whole surface copied out.
+class TFullFrame {
+  public:
+    TFullFrame(std::int32_t width, std::int32_t height)
+        : Stride(std::ptrdiff_t{4} * width), Copy(static_cast<std::size_t>(Stride * height)) {
+        Surface.Create(width, height);
+        View = Surface.Pixels();
+    }
+
+    void Step(const TEndpoints& points) {
+        FadeTrail(View);
+        for (const TLine& line : Lines) {
+            StrokeSegment(View, points[line.From].X, points[line.From].Y, points[line.To].X,
+                          points[line.To].Y, line.Color);
+        }
+        CopyToBgrx32(View, Copy.data(), Stride);
+    }
+
+    TTrailBitmap Surface;
+    TPixelView View;
+    std::ptrdiff_t Stride;
+    std::vector<std::uint8_t> Copy;
+};
+
+struct TFrameCase {
+    const char* Name;
+    std::int32_t Width;
+    std::int32_t Height;
+    int Frames;
+};
+
+// Sizes that are no multiple of the tile, one just under and one just over, and the least.
+constexpr TFrameCase Cases[] = {
+    {"design size", 601, 305, 2500},    {"just under a tile", 63, 15, 1200},
+    {"just over a tile", 65, 17, 1200}, {"wide and flat", 1283, 41, 600},
+    {"narrow and tall", 7, 333, 600},   {"least", 2, 2, 300},
+};
+
+std::string Where(const TFrameCase& c, int frame) {
+    return std::string(c.Name) + " (" + std::to_string(c.Width) + " x " + std::to_string(c.Height) +
+           "), frame " + std::to_string(frame);
+}
+
+// The same pixels, row by row, the alignment bytes aside.
+void ExpectSurfacesEqual(const TTrailBitmap& fast, const TTrailBitmap& full,
+                         const std::string& where) {
+    const auto rowBytes = static_cast<std::size_t>(fast.Width()) * BytesPerPixel;
+    for (std::int32_t y = 0; y < fast.Height(); ++y) {
+        ASSERT_EQ(std::memcmp(fast.Row(y), full.Row(y), rowBytes), 0) << where << ", row " << y;
+    }
+}
+
+void ExpectCopiesEqual(const TBgrx32Target& fast, const TFullFrame& full,
+                       const std::string& where) {
+    const auto rowBytes = static_cast<std::size_t>(fast.Width) * 4;
+    for (std::int32_t y = 0; y < fast.Height; ++y) {
+        ASSERT_EQ(std::memcmp(fast.Row(y), full.Copy.data() + y * full.Stride, rowBytes), 0)
+            << where << ", row " << y << " of the 32-bit copy";
+    }
+}
+
+// Every pixel that differs from the frame before lies in a tile reported changed, and every lit
+// pixel in a tile counted lit.
+void ExpectTilesTellTheTruth(const TTrailBitmap& frame, const std::vector<std::uint8_t>& before,
+                             const std::string& where) {
+    const TTileMap& tiles = frame.TileMap();
+    for (std::int32_t y = 0; y < frame.Height(); ++y) {
+        const std::uint8_t* now = frame.Row(y);
+        const std::uint8_t* then = before.data() + y * frame.Stride();
+        for (std::int32_t x = 0; x < frame.Width(); ++x) {
+            const std::int32_t column = x / TileWidth;
+            const std::int32_t row = y / TileHeight;
+            const TColor c = oracles::ColorOf(now + 3 * x);
+            ASSERT_TRUE(c == 0 || tiles.Lit(column, row))
+                << where << ": pixel " << x << ", " << y << " is lit in a black tile";
+            ASSERT_TRUE(c == oracles::ColorOf(then + 3 * x) || tiles.Changed(column, row))
+                << where << ": pixel " << x << ", " << y << " changed in an unchanged tile";
+        }
+    }
+}
+
+std::vector<std::uint8_t> SurfaceBytes(const TTrailBitmap& frame) {
+    const std::uint8_t* first = frame.Row(0);
+    return {first, first + frame.Stride() * frame.Height()};
+}
+
+// With a 32-bit copy kept by the frame, both the surface and the copy; now and then the target
+// says its memory is new, which the frame must write whole.
+TEST(TiledFrame, MatchesTheFullFrameWithItsCopy) {
+    for (const TFrameCase& c : Cases) {
+        TAnimation animation;
+        TSeededRandom random(7);
+        InitAnimation(animation, c.Width, c.Height, random);
+        TFullFrame full(c.Width, c.Height);
+        TBgrx32Target target(c.Width, c.Height);
+        for (int frame = 1; frame <= c.Frames; ++frame) {
+            if (frame % 397 == 0) {
+                target.Renew();
+                std::fill(target.Copy.begin(), target.Copy.end(), std::uint8_t{0x5A});
+            }
+            const std::vector<std::uint8_t> before = SurfaceBytes(animation.TrailBitmap);
+            StepFrame(animation, random, target);
+            full.Step(animation.Endpoints);
+            const std::string where = Where(c, frame);
+            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
+            ExpectCopiesEqual(target, full, where);
+            ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        EXPECT_EQ(target.Frames, c.Frames);
+    }
+}
+
+// Without a copy, as the window programs present today: the surface alone.
+TEST(TiledFrame, MatchesTheFullFrameWithoutACopy) {
+    for (const TFrameCase& c : Cases) {
+        TAnimation animation;
+        TSeededRandom random(8);
+        InitAnimation(animation, c.Width, c.Height, random);
+        TFullFrame full(c.Width, c.Height);
+        TCaptureTarget target;
+        for (int frame = 1; frame <= c.Frames; ++frame) {
+            StepFrame(animation, random, target);
+            full.Step(animation.Endpoints);
+            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, Where(c, frame));
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// Started again at another size, the one animation and its target go on matching a full frame
+// of the new size; so they do after noise written straight into the pixels, and after frames
+// without a copy between frames with one.
+TEST(TiledFrame, MatchesTheFullFrameAcrossAResizeAndOutsideWrites) {
+    TAnimation animation;
+    TSeededRandom random(21);
+    TBgrx32Target target(601, 305);
+    TCaptureTarget noCopy;
+    for (auto [width, height] : {std::pair{601, 305}, std::pair{130, 47}, std::pair{1000, 200}}) {
+        InitAnimation(animation, width, height, random);
+        target.Resize(width, height);
+        TFullFrame full(width, height);
+        const TFrameCase c{"after a resize", width, height, 700};
+        for (int frame = 1; frame <= c.Frames; ++frame) {
+            if (frame == 350) {
+                std::mt19937 engine(5);
+                const TPixelView pixels = animation.TrailBitmap.Pixels();
+                for (std::int32_t y = 0; y < height; y += 3) {
+                    for (std::int32_t i = 0; i < width * BytesPerPixel; i += 5) {
+                        pixels.Row(y)[i] = full.View.Row(y)[i] = std::uint8_t(engine());
+                    }
+                }
+            }
+            const bool withCopy = frame % 50 < 45;
+            StepFrame(animation, random, withCopy ? static_cast<TFrameTarget&>(target) : noCopy);
+            full.Step(animation.Endpoints);
+            const std::string where = Where(c, frame);
+            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
+            if (withCopy) {
+                ExpectCopiesEqual(target, full, where);
+            }
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+TEST(TiledFrame, RefusesACopyWithNoRoomForTheSurface) {
+    TAnimation animation;
+    TSeededRandom random(3);
+    InitAnimation(animation, 100, 50, random);
+    for (auto [width, height] : {std::pair{99, 50}, std::pair{100, 49}}) {
+        TBgrx32Target target(width, height);
+        EXPECT_THROW(StepFrame(animation, random, target), std::invalid_argument);
+    }
+    TBgrx32Target narrowRows(100, 50);
+    narrowRows.Stride = 399;
+    EXPECT_THROW(StepFrame(animation, random, narrowRows), std::invalid_argument);
+}
+
+// Once the lines are gone, the trails go black within FadesToBlack frames and the frame then
+// touches nothing: no tile lit, none changed.
+TEST(TiledFrame, LeavesBlackTilesAlone) {
+    TAnimation animation;
+    TSeededRandom random(4);
+    InitAnimation(animation, 300, 100, random);
+    TBgrx32Target target(300, 100);
+    for (int frame = 0; frame < 50; ++frame) {
+        StepFrame(animation, random, target);
+    }
+    // Every point far outside, where no line can reach the surface.
+    for (TEndpoint& p : animation.Endpoints) {
+        p = {-1000, -1000, 0, 0};
+    }
+    animation.Bounds = {-2000, -2000, -10, -10};
+    for (int frame = 0; frame < FadesToBlack; ++frame) {
+        StepFrame(animation, random, target);
+    }
+    const TTileMap& tiles = animation.TrailBitmap.TileMap();
+    bool anyChanged = false;
+    for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
+        for (std::int32_t column = 0; column < tiles.Columns(); ++column) {
+            EXPECT_FALSE(tiles.Lit(column, row)) << column << ", " << row;
+            anyChanged = anyChanged || tiles.Changed(column, row);
+        }
+    }
+    EXPECT_TRUE(anyChanged) << "the last fade to black changed nothing";
+    StepFrame(animation, random, target);
+    int changed = 0;
+    tiles.ForEachChangedRect([&](const TRect&) { ++changed; });
+    EXPECT_EQ(changed, 0);
+}
+
+TEST(TileMap, ReportsRunsOfChangedTilesCutAtTheEdges) {
+    TTileMap tiles;
+    tiles.Reset(3 * TileWidth + 5, TileHeight + 3); // 4 x 2 tiles, the last ones cut short
+    std::vector<TRect> rects;
+    tiles.ForEachChangedRect([&](const TRect& r) { rects.push_back(r); });
+    EXPECT_EQ(rects, (std::vector<TRect>{{0, 0, 3 * TileWidth + 5, TileHeight},
+                                         {0, TileHeight, 3 * TileWidth + 5, 3}}));
+    tiles.ClearChanged();
+    tiles.MarkDrawn(TileHeight + 2, 3 * TileWidth + 4, 3 * TileWidth + 4); // the last pixel
+    tiles.MarkDrawn(5, 10, TileWidth);                                     // two tiles
+    rects.clear();
+    tiles.ForEachChangedRect([&](const TRect& r) { rects.push_back(r); });
+    EXPECT_EQ(rects, (std::vector<TRect>{{0, 0, 2 * TileWidth, TileHeight},
+                                         {3 * TileWidth, TileHeight, 5, 3}}));
+    EXPECT_EQ(tiles.FadesLeftAt(1, 0), FadesToBlack);
+    EXPECT_FALSE(tiles.Lit(2, 0));
+}
+
+} // namespace
+} // namespace skeinwell

@@ -43,16 +43,6 @@ TRect TTileMap::TileRect(std::int32_t column, std::int32_t row) const {
     return {x, y, std::min(TileWidth, Width - x), std::min(TileHeight, Height - y)};
 }
 
-void TTileMap::MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to) {
-    // A stroke's span is a few pixels: one tile, two at most.
-    std::uint8_t* const fadesLeft = FadesLeftRow(y / TileHeight);
-    std::uint8_t* const changed = ChangedRow(y / TileHeight);
-    for (std::int32_t column = from / TileWidth; column <= to / TileWidth; ++column) {
-        fadesLeft[column] = FadesToBlack;
-        changed[column] = 1;
-    }
-}
-
 void TTileMap::MarkAllDrawn() {
     std::fill(FadesLeft.begin(), FadesLeft.end(), std::uint8_t{FadesToBlack});
     MarkAllChanged();

@@ -2,6 +2,8 @@
 // Which tiles of a surface may hold a lit pixel, and which changed in the last frame.
 #pragma once
 
+#include "animation/Fade.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -70,7 +72,15 @@ class TTileMap {
 
     // Pixels from..to of row y were drawn on: their tiles are lit for FadesToBlack more fades,
     // and changed.
-    void MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to);
+    // Inline: a stroke marks each of its spans, a few pixels of one tile, two at most.
+    void MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to) {
+        const std::size_t at = Index(0, y / TileHeight);
+        const auto last = static_cast<std::size_t>(to / TileWidth);
+        for (auto column = static_cast<std::size_t>(from / TileWidth); column <= last; ++column) {
+            FadesLeft[at + column] = FadesToBlack;
+            ChangedFlags[at + column] = 1;
+        }
+    }
     // Anything may have been drawn anywhere.
     void MarkAllDrawn();
     // Every tile changed, whatever it holds.

@@ -2,7 +2,8 @@
 #include "animation/TrailSurface.h"
 
 #include "animation/PixelKernels.h"
-#include "animation/StrokeSegment.h"
+#include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,39 +131,29 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     }
 }
 
-namespace {
-
-// Marks the tiles a stroke paints and keeps the 32-bit copy in step with it: a span is all one
-// colour, so its copy is that colour's 32-bit pixel, over and over.
-class TTrackedSpans final : public TSpanListener {
-  public:
-    TTrackedSpans(TTileMap& tiles, std::uint8_t* copyBits, std::ptrdiff_t copyStride, TColor color)
-        : Tiles(tiles), CopyBits(copyBits),
-          CopyStride(copyStride), Pixel{BlueOf(color), GreenOf(color), RedOf(color), 0xFF} {}
-
-    void SpanPainted(std::int32_t y, std::int32_t from, std::int32_t to) override {
-        Tiles.MarkDrawn(y, from, to);
-        if (CopyBits != nullptr) {
-            std::uint8_t* at = CopyBits + y * CopyStride + std::ptrdiff_t{from} * 4;
-            for (std::int32_t x = from; x <= to; ++x, at += 4) {
-                std::memcpy(at, Pixel, sizeof Pixel);
-            }
-        }
-    }
-
-  private:
-    TTileMap& Tiles;
-    std::uint8_t* CopyBits;
-    std::ptrdiff_t CopyStride;
-    std::uint8_t Pixel[4];
-};
-
-} // namespace
-
 void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                    std::int32_t y2, TColor color) {
-    TTrackedSpans spans(bitmap.Tiles, bitmap.CopyBits, bitmap.CopyStride, color);
-    StrokeSegment(bitmap.View, x1, y1, x2, y2, color, spans);
+    const TSpanColor fill(color);
+    const TPixelView& view = bitmap.View;
+    TTileMap& tiles = bitmap.Tiles;
+    std::uint8_t* const copyBits = bitmap.CopyBits;
+    const std::ptrdiff_t copyStride = bitmap.CopyStride;
+    // Each span is painted, its tiles marked and, with a copy, written to it as well: a span is
+    // all one colour, so its copy is that colour's 32-bit pixel, over and over.
+    if (copyBits == nullptr) {
+        ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2,
+                          [&](std::int32_t y, std::int32_t from, std::int32_t to) {
+                              FillSpan24(view.Row(y), from, to, fill);
+                              tiles.MarkDrawn(y, from, to);
+                          });
+        return;
+    }
+    ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2,
+                      [&](std::int32_t y, std::int32_t from, std::int32_t to) {
+                          FillSpan24(view.Row(y), from, to, fill);
+                          FillSpan32(copyBits + y * copyStride, from, to, fill);
+                          tiles.MarkDrawn(y, from, to);
+                      });
 }
 
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {

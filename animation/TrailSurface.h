@@ -84,7 +84,7 @@ void FadeTrail(const TPixelView& surface);
 // Throws std::invalid_argument for a copy with no room for the surface.
 void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
 
-// Strokes a line on a bitmap (see StrokeSegment.h), marking the tiles it paints, and writing
+// Strokes a line on a bitmap (see StrokeSpans.h), marking the tiles it paints, and writing
 // the pixels it paints to the copy the last fade wrote, if any.
 void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
                    std::int32_t y2, TColor color);

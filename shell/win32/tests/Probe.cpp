@@ -4,6 +4,7 @@
 //   probe window             caption, sizes, styles, the children, the memo's text
 //   probe pixels             what the drawing area and the logo show, checked pixel by pixel
 //   probe frames SECONDS     frames counted on the screen over SECONDS, and the rate
+//   probe fading             the drawing area twice, 1 s apart: no part of it is left stale
 //   probe uncover            covers the drawing area, uncovers it, and looks at once
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
@@ -231,6 +232,17 @@ int Pixels() {
     return Failures > 0;
 }
 
+// The drawing area twice, 1 s apart: nothing on it is left stale (see CheckFading).
+int Fading() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    RECT area = ScreenRect(form, PaintBox1Id);
+    area.bottom = std::min(area.bottom, ScreenRect(form, Image1Id).top);
+    TCapture frame(area);
+    return CheckFading(frame);
+}
+
 // Counts the changes of the drawing area's picture over `seconds`. After the first few seconds
 // every frame changes it: each pixel that is not black gets darker.
 int Frames(double seconds) {
@@ -336,7 +348,8 @@ int Minimise(double seconds) {
     long bright = 0, stillBright = 0;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
-            const std::uint32_t was = before[static_cast<std::size_t>(y * frame.Width + x)];
+            const std::uint32_t was =
+                before[static_cast<std::size_t>(y * frame.Width + x)] & 0xFFFFFF;
             if (was == Rgb(0, 255, 0) || was == Rgb(255, 255, 0)) {
                 ++bright;
                 stillBright += (frame.At(x, y) >> 8 & 0xFF) >= 200;
@@ -351,29 +364,58 @@ int Minimise(double seconds) {
     return Failures > 0;
 }
 
+// Where the menus that `thread` shows are on the screen: the union of their windows.
+RECT MenusShownBy(DWORD thread) {
+    struct TSearch {
+        DWORD Thread;
+        RECT Union;
+    } search{thread, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            RECT rect;
+            if (std::wcscmp(name, L"#32768") == 0 && IsWindowVisible(window) &&
+                GetWindowThreadProcessId(window, nullptr) == found.Thread &&
+                GetWindowRect(window, &rect)) {
+                UnionRect(&found.Union, &found.Union, &rect);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Union;
+}
+
 // While the system menu is open, Windows runs a modal loop of its own instead of the program's;
-// the frames must keep coming all the same.
+// the frames must keep coming all the same. They are counted over the whole drawing area but the
+// menu: in the first seconds the lines may keep to a part of it, anywhere.
 int Menu() {
     const HWND form = FindForm1();
+    const DWORD thread = GetWindowThreadProcessId(form, nullptr);
     SetForegroundWindow(form);
     std::this_thread::sleep_for(2s);
-    RECT area = ScreenRect(form, PaintBox1Id);
-    // Only the right half: the menu opens at the window's top left.
-    area.left = (area.left + area.right) / 2;
+    const RECT area = ScreenRect(form, PaintBox1Id);
     TCapture frame(area);
     PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
     std::this_thread::sleep_for(500ms);
     GUITHREADINFO gui{};
     gui.cbSize = sizeof gui;
-    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    GetGUIThreadInfo(thread, &gui);
     Check((gui.flags & GUI_INMENUMODE) != 0, "the system menu is open");
+    const RECT menu = MenusShownBy(thread);
+    std::printf("menu=%ld,%ld,%ld,%ld\n", menu.left, menu.top, menu.right, menu.bottom);
+    Check(IsRectEmpty(&menu) == FALSE, "the system menu is shown");
+    // What the menu shows is not a frame.
+    frame.Hide(menu);
     const long during = CountChanges(frame, 2s);
     std::printf("frames_in_2s_with_the_menu_open=%ld\n", during);
     Check(during >= 28, "the animation runs on while the system menu is open");
     PostMessageW(form, WM_CANCELMODE, 0, 0);
     std::this_thread::sleep_for(300ms);
-    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    GetGUIThreadInfo(thread, &gui);
     Check((gui.flags & GUI_INMENUMODE) == 0, "the system menu is closed");
+    frame.Hide({});
     const long after = CountChanges(frame, 1s);
     std::printf("frames_in_the_second_after=%ld\n", after);
     Check(after >= 14, "then it animates as before");
@@ -412,6 +454,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"frames" && seconds > 0) {
         return Frames(seconds);
     }
+    if (command == L"fading") {
+        return Fading();
+    }
     if (command == L"uncover") {
         return Uncover();
     }
@@ -427,8 +472,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs("usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close "
-               "HOW|maximise\n",
-               stderr);
+    std::fputs(
+        "usage: probe window|pixels|frames SECONDS|fading|uncover|minimise SECONDS|menu|close "
+        "HOW|maximise\n",
+        stderr);
     return 2;
 }

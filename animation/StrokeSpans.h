@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: MIT
+// Where a stroke goes: the segment clipped to the surface once, then, row by row, the span of
+// pixels whose centres lie within the pen's reach of it, handed to a sink the compiler inlines.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace skeinwell {
+
+// Width of every stroke, in pixels across the line.
+inline constexpr std::int32_t PenWidth = 3;
+
+namespace stroke {
+
+inline constexpr double PenRadius = PenWidth / 2.0;
+
+// Absorbs rounding, so that pixel centres exactly PenRadius away count as covered.
+inline constexpr double Tolerance = 1e-9;
+
+struct TPoint {
+    double X;
+    double Y;
+};
+
+// A stroke ready for its rows: the clipped segment and what every row needs of it.
+struct TStrokeGeometry {
+    TPoint A;
+    TPoint B;
+    double Dx;
+    double Dy;
+    double Length2;
+    double Reach;
+    // 1 / Dx and 1 / Dy, or 0 where they are 0.
+    double InverseDx;
+    double InverseDy;
+    // The rows the pen may touch, already cut to the surface.
+    std::int32_t Top;
+    std::int32_t Bottom;
+    std::int32_t LastColumn;
+};
+
+// False when no pixel of a width x height surface can be covered: an empty surface, or a
+// segment wholly outside it. Any coordinates are accepted.
+bool PrepareStroke(std::int32_t width, std::int32_t height, std::int32_t x1, std::int32_t y1,
+                   std::int32_t x2, std::int32_t y2, TStrokeGeometry& stroke);
+
+struct TSpan {
+    double Lo = std::numeric_limits<double>::infinity();
+    double Hi = -std::numeric_limits<double>::infinity();
+
+    void Add(double lo, double hi) {
+        if (lo <= hi) {
+            Lo = std::min(Lo, lo);
+            Hi = std::max(Hi, hi);
+        }
+    }
+};
+
+// Solves lo <= k * x <= hi for x, given inverseK = 1 / k (0 when k is 0).
+inline TSpan SolveScaled(double k, double inverseK, double lo, double hi) {
+    TSpan span;
+    if (k > 0.0) {
+        span.Add(lo * inverseK, hi * inverseK);
+    } else if (k < 0.0) {
+        span.Add(hi * inverseK, lo * inverseK);
+    } else if (lo <= 0.0 && 0.0 <= hi) {
+        span.Add(-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    }
+    return span;
+}
+
+// Where the pen's disc around `centre` meets row y.
+inline void AddCap(TSpan& span, TPoint centre, double y) {
+    const double dy = y - centre.Y;
+    const double h2 = PenRadius * PenRadius - dy * dy;
+    if (h2 >= -Tolerance) {
+        const double h = std::sqrt(std::max(h2, 0.0));
+        span.Add(centre.X - h, centre.X + h);
+    }
+}
+
+// ceil(x) and floor(x) as integers, for x already within [-1, LastColumn + 1]: the conversion
+// truncates, and the comparison puts right what truncation did to the other side of 0.
+inline std::int32_t CeilOf(double x) {
+    const auto i = static_cast<std::int32_t>(x);
+    return i + (static_cast<double>(i) < x ? 1 : 0);
+}
+inline std::int32_t FloorOf(double x) {
+    const auto i = static_cast<std::int32_t>(x);
+    return i - (static_cast<double>(i) > x ? 1 : 0);
+}
+
+} // namespace stroke
+
+// Calls sink(y, from, to) for each row y the stroke from pixel (x1, y1) to pixel (x2, y2)
+// covers, top to bottom, with the covered pixels from..to (both included, both on the surface).
+// A pixel is covered when its centre lies within PenWidth / 2 of the segment between the two
+// end pixels' centres, so the ends are round (which, at this width, makes each end a 3 x 3
+// block). The work is bounded by the rows inside the surface.
+template <typename TSink>
+void ForEachStrokeSpan(std::int32_t width, std::int32_t height, std::int32_t x1, std::int32_t y1,
+                       std::int32_t x2, std::int32_t y2, TSink&& sink) {
+    using namespace stroke;
+    TStrokeGeometry s;
+    if (!PrepareStroke(width, height, x1, y1, x2, y2, s)) {
+        return;
+    }
+    // Spans are cut to one pixel beyond the surface on either side before they are rounded,
+    // which keeps every bound an int32_t and changes no pixel that is painted.
+    const double leftmost = -1.0;
+    const double rightmost = s.LastColumn + 1.0;
+    for (std::int32_t y = s.Top; y <= s.Bottom; ++y) {
+        const double ry = y - s.A.Y;
+        TSpan span;
+        AddCap(span, s.A, y);
+        AddCap(span, s.B, y);
+        if (s.Length2 > 0.0) {
+            // The body: points whose foot on the line falls between a and b (0 <= t <= 1),
+            // no farther than PenRadius from it. Both are conditions on x - a.X.
+            const TSpan along = SolveScaled(s.Dx, s.InverseDx, -ry * s.Dy - Tolerance,
+                                            s.Length2 - ry * s.Dy + Tolerance);
+            const TSpan across =
+                SolveScaled(s.Dy, s.InverseDy, s.Dx * ry - s.Reach, s.Dx * ry + s.Reach);
+            span.Add(s.A.X + std::max(along.Lo, across.Lo), s.A.X + std::min(along.Hi, across.Hi));
+        }
+        if (!(span.Lo <= span.Hi)) {
+            continue;
+        }
+        const std::int32_t from =
+            std::max(CeilOf(std::clamp(span.Lo - Tolerance, leftmost, rightmost)), 0);
+        const std::int32_t to =
+            std::min(FloorOf(std::clamp(span.Hi + Tolerance, leftmost, rightmost)), s.LastColumn);
+        if (from <= to) {
+            sink(y, from, to);
+        }
+    }
+}
+
+} // namespace skeinwell

@@ -91,6 +91,18 @@ else
     check "--root: 20 frames a second, within 2.5 % ($rate)" \
         awk -v r="$rate" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
 fi
+# The schedule itself, whatever the machine's load: a kernel timer on the monotonic clock that
+# repeats every 50 ms, so that no frame's lateness moves the next one.
+ticks_every_50_ms() {
+    local info
+    for info in /proc/"$1"/fdinfo/*; do
+        awk '/^clockid: 1$/ {c = 1} /^it_interval: \(0, 50000000\)$/ {i = 1}
+            END {exit !(c && i)}' "$info" 2>/dev/null && return 0
+    done
+    return 1
+}
+check "--root: its frame timer repeats every 50 ms on the monotonic clock" \
+    ticks_every_50_ms "$pid"
 check "--root: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
 check "--root: it says nothing on the way" test ! -s "$logs/saver.log"
 stop_xsession

@@ -41,62 +41,68 @@ std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count) {
     return i;
 }
 
-// Sixteen pixels a step: three loads take exactly their 48 bytes, each of the four stores takes
-// four pixels' bytes from one or two of them, and the opaque byte is set over whatever the
-// shuffle put in its place.
-std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
+namespace {
+
+// Sixteen pixels, 48 bytes in a, b and c, as four vectors of four 32-bit pixels each: every
+// vector takes its pixels' bytes from one or two of the three, and the opaque byte is set over
+// whatever the shuffle put in its place.
+struct TWidened {
+    v128_t P[4];
+};
+
+inline TWidened Widen16(v128_t a, v128_t b, v128_t c) {
     const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
+    return {{
+        wasm_v128_or(wasm_i8x16_shuffle(a, a, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0),
+                     opaque),
+        wasm_v128_or(
+            wasm_i8x16_shuffle(a, b, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0),
+            opaque),
+        wasm_v128_or(
+            wasm_i8x16_shuffle(b, c, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0),
+            opaque),
+        wasm_v128_or(wasm_i8x16_shuffle(c, c, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0),
+                     opaque),
+    }};
+}
+
+inline void Store64(std::uint8_t* to, const TWidened& widened) {
+    for (int i = 0; i < 4; ++i) {
+        wasm_v128_store(to + 16 * i, widened.P[i]);
+    }
+}
+
+} // namespace
+
+// Sixteen pixels a step: three loads take exactly their 48 bytes, four stores write their 64.
+std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) {
     std::size_t i = 0;
     for (; i + 16 <= pixels; i += 16, from += 48, to += 64) {
-        const v128_t a = wasm_v128_load(from);
-        const v128_t b = wasm_v128_load(from + 16);
-        const v128_t c = wasm_v128_load(from + 32);
-        const v128_t p0 =
-            wasm_i8x16_shuffle(a, a, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
-        const v128_t p1 =
-            wasm_i8x16_shuffle(a, b, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
-        const v128_t p2 =
-            wasm_i8x16_shuffle(b, c, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0);
-        const v128_t p3 =
-            wasm_i8x16_shuffle(c, c, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0);
-        wasm_v128_store(to, wasm_v128_or(p0, opaque));
-        wasm_v128_store(to + 16, wasm_v128_or(p1, opaque));
-        wasm_v128_store(to + 32, wasm_v128_or(p2, opaque));
-        wasm_v128_store(to + 48, wasm_v128_or(p3, opaque));
+        Store64(to, Widen16(wasm_v128_load(from), wasm_v128_load(from + 16),
+                            wasm_v128_load(from + 32)));
     }
     return i;
 }
 
-// Sixteen pixels a step, as ExpandSimd128 spreads them, from the three vectors once faded and
-// stored back; sixteen black pixels are passed by.
+// Sixteen pixels a step, as the expansion, with the three vectors faded on their way through:
+// the fade works on bytes wherever they lie, so the faded vectors are both stored back and
+// widened. Sixteen black pixels are passed by, their copy already black.
 std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
-    const v128_t opaque = wasm_i32x4_splat(static_cast<std::int32_t>(0xFF000000u));
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
-        const v128_t rawA = wasm_v128_load(pixels);
-        const v128_t rawB = wasm_v128_load(pixels + 16);
-        const v128_t rawC = wasm_v128_load(pixels + 32);
-        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(rawA, rawB), rawC))) {
+        const v128_t a = wasm_v128_load(pixels);
+        const v128_t b = wasm_v128_load(pixels + 16);
+        const v128_t c = wasm_v128_load(pixels + 32);
+        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(a, b), c))) {
             continue;
         }
-        const v128_t a = Fade16(rawA);
-        const v128_t b = Fade16(rawB);
-        const v128_t c = Fade16(rawC);
-        wasm_v128_store(pixels, a);
-        wasm_v128_store(pixels + 16, b);
-        wasm_v128_store(pixels + 32, c);
-        const v128_t p0 =
-            wasm_i8x16_shuffle(a, a, 0, 1, 2, 0, 3, 4, 5, 0, 6, 7, 8, 0, 9, 10, 11, 0);
-        const v128_t p1 =
-            wasm_i8x16_shuffle(a, b, 12, 13, 14, 0, 15, 16, 17, 0, 18, 19, 20, 0, 21, 22, 23, 0);
-        const v128_t p2 =
-            wasm_i8x16_shuffle(b, c, 8, 9, 10, 0, 11, 12, 13, 0, 14, 15, 16, 0, 17, 18, 19, 0);
-        const v128_t p3 =
-            wasm_i8x16_shuffle(c, c, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0, 13, 14, 15, 0);
-        wasm_v128_store(to, wasm_v128_or(p0, opaque));
-        wasm_v128_store(to + 16, wasm_v128_or(p1, opaque));
-        wasm_v128_store(to + 32, wasm_v128_or(p2, opaque));
-        wasm_v128_store(to + 48, wasm_v128_or(p3, opaque));
+        const v128_t fadedA = Fade16(a);
+        const v128_t fadedB = Fade16(b);
+        const v128_t fadedC = Fade16(c);
+        wasm_v128_store(pixels, fadedA);
+        wasm_v128_store(pixels + 16, fadedB);
+        wasm_v128_store(pixels + 32, fadedC);
+        Store64(to, Widen16(fadedA, fadedB, fadedC));
     }
     return i;
 }

@@ -3,9 +3,9 @@
 
 // The vector kernels, one file per instruction-set family (x86-64's SSE2, SSSE3 and AVX2 share
 // PixelKernelsX86.cpp; ARM64's NEON has PixelKernelsNeon.cpp, WebAssembly's SIMD128
-// PixelKernelsWasm.cpp), and which of those files this
-// build compiles: decided here, once, from the compiler's own macros. Each file is guarded as a
-// whole by its family's macro below; on any other CPU only the portable kernels exist.
+// PixelKernelsWasm.cpp), and which of those files this build compiles: decided here, once, from
+// the compiler's own macros. Each file is guarded as a whole by its family's macro below; on any
+// other CPU only the portable kernels exist.
 //
 // A vector kernel does what its vectors can of a run, from the front, and returns how much that
 // was (bytes for a fade, pixels for an expansion or a fade with its copy); PixelKernels.cpp

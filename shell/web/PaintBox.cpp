@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The drawing area's one conversion of a frame: 24-bit blue, green, red to opaque RGBA.
+// The drawing area's one conversion of a frame: 24-bit blue, green, red to opaque RGBA, in the
+// tiles that changed.
 #include "shell/web/PaintBox.h"
 
+#include "animation/PixelKernels.h"
+#include "animation/PixelView.h"
 #include "animation/TrailSurface.h"
 
 #include <bit>
@@ -18,16 +21,67 @@ void TPaintBox::Create(std::int32_t width, std::int32_t height) {
     Rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     Width = width;
     Height = height;
+    // At most one rectangle for every tile, however the changed ones lie.
+    const std::int32_t columns = (width + skeinwell::TileWidth - 1) / skeinwell::TileWidth;
+    const std::int32_t rows = (height + skeinwell::TileHeight - 1) / skeinwell::TileHeight;
+    Changed.clear();
+    Changed.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    Open.clear();
+    Open.reserve(static_cast<std::size_t>(columns));
+    NextOpen.clear();
+    NextOpen.reserve(static_cast<std::size_t>(columns));
 }
 
-// The core's 24-to-32-bit copy, with its vector kernels, then red and blue swapped word by
-// word, a loop that compiles to vector shifts and masks.
+// The runs of changed tiles, each joined to the rectangle just above it when that spans the
+// same columns, so that the page puts fewer and taller rectangles. Open holds the rectangles
+// that reach down to the row of tiles before, left to right, as the runs of a row come.
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
     if (frame.Width() != Width || frame.Height() != Height) {
         throw std::invalid_argument("TPaintBox: the frame is not the drawing area's size");
     }
-    skeinwell::CopyToBgrx32(frame.Pixels(), Pixels(), 4 * static_cast<std::ptrdiff_t>(Width));
-    for (std::uint32_t& word : Rgba) {
-        word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+    Changed.clear();
+    Open.clear();
+    NextOpen.clear();
+    std::int32_t rowY = -1;
+    std::size_t above = 0;
+    frame.TileMap().ForEachChangedRect([&](const skeinwell::TRect& run) {
+        Convert(frame, run);
+        if (run.Y != rowY) {
+            Open.swap(NextOpen);
+            NextOpen.clear();
+            rowY = run.Y;
+            above = 0;
+        }
+        while (above < Open.size() && Changed[Open[above]].X < run.X) {
+            ++above;
+        }
+        if (above < Open.size()) {
+            skeinwell::TRect& rect = Changed[Open[above]];
+            if (rect.X == run.X && rect.Width == run.Width && rect.Y + rect.Height == run.Y) {
+                rect.Height += run.Height;
+                NextOpen.push_back(Open[above]);
+                return;
+            }
+        }
+        NextOpen.push_back(Changed.size());
+        Changed.push_back(run);
+    });
+}
+
+// The core's 24-to-32-bit copy, with its vector kernels, then red and blue swapped word by
+// word, a loop that compiles to vector shifts and masks; row by row, while the row is in cache.
+void TPaintBox::Convert(const skeinwell::TTrailBitmap& frame, const skeinwell::TRect& rect) {
+    const auto expand = skeinwell::FastestExpandKernel().Expand;
+    const auto pixels = static_cast<std::size_t>(rect.Width);
+    for (std::int32_t y = rect.Y; y < rect.Y + rect.Height; ++y) {
+        std::uint32_t* const to = Rgba.data() +
+                                  static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                                  static_cast<std::size_t>(rect.X);
+        expand(frame.Row(y) + std::ptrdiff_t{rect.X} * skeinwell::BytesPerPixel,
+               reinterpret_cast<std::uint8_t*>(to), pixels);
+        for (std::size_t i = 0; i < pixels; ++i) {
+            const std::uint32_t word = to[i];
+            to[i] = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        }
     }
 }

@@ -1,19 +1,23 @@
 // SPDX-License-Identifier: MIT
 // The page's drawing area as the animation sees it: frames become the RGBA pixels of an
-// ImageData that the page's script puts on the canvas.
+// ImageData that the page's script puts on the canvas, only where they changed.
 #pragma once
 
 #include "animation/AnimationFrame.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class TPaintBox final : public skeinwell::TFrameTarget {
   public:
-    // Allocates the RGBA pixels once, at the size frames will have (the canvas's backing store).
+    // Allocates the RGBA pixels and the list of changed rectangles once, at the size frames will
+    // have (the canvas's backing store).
     void Create(std::int32_t width, std::int32_t height);
 
-    // Converts the 24-bit frame to RGBA, opaque, in the pixels the page shows.
+    // Converts the parts of the 24-bit frame that changed since the last one to RGBA, opaque, in
+    // the pixels the page shows, and lists them in ChangedRects. The pixels then hold the whole
+    // frame.
     void PresentFrame(const skeinwell::TTrailBitmap& frame) override;
 
     // Width x height pixels, 4 bytes each (red, green, blue, alpha), rows top to bottom.
@@ -22,9 +26,19 @@ class TPaintBox final : public skeinwell::TFrameTarget {
         return reinterpret_cast<const std::uint8_t*>(Rgba.data());
     }
 
+    // What the last PresentFrame converted, the only parts of the canvas it needs to put:
+    // rectangles that do not overlap, in the order of their tops.
+    std::span<const skeinwell::TRect> ChangedRects() const { return Changed; }
+
   private:
+    void Convert(const skeinwell::TTrailBitmap& frame, const skeinwell::TRect& rect);
+
     // One word a pixel, so that the conversion can work on whole pixels.
     std::vector<std::uint32_t> Rgba;
+    std::vector<skeinwell::TRect> Changed;
+    // Which of Changed reach down to the row of tiles before the current one, and to it.
+    std::vector<std::size_t> Open;
+    std::vector<std::size_t> NextOpen;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 };

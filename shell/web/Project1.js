@@ -63,6 +63,13 @@
         const pixels = module._FormCreate(width, height);
         const period = module._Timer1Interval();
         let frame = null;
+        // The ImageData always holds the whole frame, but only what changed goes on the canvas;
+        // all of it goes on at the first frame, and again if the canvas loses its pixels (a
+        // restored context comes back blank).
+        let whole = true;
+        paintBox.addEventListener("contextrestored", function () {
+            whole = true;
+        });
 
         function present() {
             // A view of the module's memory: the conversion writes straight into it.
@@ -73,7 +80,18 @@
             if (canvas === null) {
                 canvas = paintBox.getContext("2d", {alpha: false});
             }
-            canvas.putImageData(frame, 0, 0);
+            if (whole) {
+                whole = false;
+                canvas.putImageData(frame, 0, 0);
+                return;
+            }
+            const words = module.HEAP32;
+            const rects = module._ChangedRects() >> 2;
+            const count = module._ChangedRectCount();
+            for (let at = rects; at < rects + 4 * count; at += 4) {
+                canvas.putImageData(frame, 0, 0, words[at], words[at + 1], words[at + 2],
+                                    words[at + 3]);
+            }
         }
 
         const start = performance.now();

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The page's window TForm1 as the page's script calls it: FormCreate once, when the canvas has
-// its size, and Timer1Timer on every tick.
+// its size, Timer1Timer on every tick, and ChangedRects to learn what to put on the canvas.
 #include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
 #include "shell/web/PaintBox.h"
 
 #include <cstdint>
 #include <emscripten/emscripten.h>
+#include <type_traits>
 
 namespace {
 
@@ -31,6 +32,18 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* FormCreate(std::int32_t width, std::int32_t h
 
 EMSCRIPTEN_KEEPALIVE void Timer1Timer() {
     skeinwell::StepFrame(PaintBox1);
+}
+
+// The parts of the pixels the last frame changed, the only ones the page puts on the canvas:
+// ChangedRectCount rectangles from ChangedRects on, each four 32-bit words, x, y, width, height.
+static_assert(std::is_standard_layout_v<skeinwell::TRect> && sizeof(skeinwell::TRect) == 16);
+
+EMSCRIPTEN_KEEPALIVE const skeinwell::TRect* ChangedRects() {
+    return PaintBox1.ChangedRects().data();
+}
+
+EMSCRIPTEN_KEEPALIVE std::int32_t ChangedRectCount() {
+    return static_cast<std::int32_t>(PaintBox1.ChangedRects().size());
 }
 
 } // extern "C"

@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: MIT
-// TPaintBox: the drawing area, which shows each frame as it comes and again when uncovered.
+// TPaintBox: the drawing area, which shows what each frame changes and, when uncovered, the last.
 #include "shell/win32/PaintBox.h"
-
-#include "shell/win32/Dib.h"
-
-#include <cstring>
 
 void TPaintBox::Create(HWND parent, int id) {
     CreateHandle(0, L"PaintBox1", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, RECT{}, parent, id);
@@ -17,33 +13,11 @@ SIZE TPaintBox::DeviceSize() const {
     return {client.right, client.bottom};
 }
 
-void TPaintBox::Reserve(std::int32_t width, std::int32_t height) {
-    if (Info.bmiHeader.biWidth == width && -Info.bmiHeader.biHeight == height) {
-        return;
-    }
-    Info = DibInfo(width, height);
-    LastFrame.assign(DibStride(width) * static_cast<std::size_t>(height), 0);
-    HasFrame = false;
-}
-
-void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
-    const std::uint8_t* bits = DibBits(frame);
-    Reserve(frame.Width(), frame.Height());
-    std::memcpy(LastFrame.data(), bits, LastFrame.size());
-    HasFrame = true;
-    ShowLastFrame();
-}
-
-void TPaintBox::ShowLastFrame() const {
-    DrawDib(Dc, Info, LastFrame.data());
-}
-
 void TPaintBox::Paint() {
     PAINTSTRUCT paint;
     BeginPaint(Handle(), &paint);
-    if (HasFrame) {
-        ShowLastFrame();
-    }
+    // BeginPaint's device context clips to what needs painting; rcPaint bounds it.
+    Frame.Paint(paint.hdc, paint.rcPaint);
     EndPaint(Handle(), &paint);
 }
 
@@ -51,7 +25,7 @@ LRESULT TPaintBox::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ERASEBKGND:
         // Once there is a frame it covers the whole area: nothing beneath needs painting.
-        if (HasFrame) {
+        if (Frame.HasFrame()) {
             return 1;
         }
         break;

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: MIT
-// TPaintBox: the drawing area, which shows each frame as it comes and again when uncovered.
+// TPaintBox: the drawing area, which shows what each frame changes and, when uncovered, the last.
 #pragma once
 
 #include "animation/AnimationFrame.h"
+#include "shell/win32/FrameBitmap.h"
 #include "shell/win32/Window.h"
 
 #include <cstdint>
-#include <vector>
 #include <windows.h>
 
-// The drawing area: a child window that frames are presented to. A frame goes to the screen
-// straight from the trail surface's bytes, which already are a 24-bit top-down DIB; the area
-// keeps its own copy of the last one, allocated once, and paints that whenever Windows asks (for
-// example when another window uncovers it). Until the first frame it shows the window's face.
+// The drawing area: a child window that frames are presented to. Each frame keeps its 32-bit
+// copy in the area's bitmap as it draws, and only the tiles it changed go to the screen; the
+// bitmap holds the whole last frame, which WM_PAINT paints the asked part of whenever Windows
+// wants it (for example when another window uncovers the area). Until the first frame the area
+// shows the window's face.
 class TPaintBox : public TWindow<TPaintBox>, public skeinwell::TFrameTarget {
   public:
     TPaintBox() = default;
@@ -23,11 +24,12 @@ class TPaintBox : public TWindow<TPaintBox>, public skeinwell::TFrameTarget {
     // The area's size in device pixels: the size its frames should have.
     SIZE DeviceSize() const;
 
-    // Allocates the copy of the frame once, at the size frames will have.
-    void Reserve(std::int32_t width, std::int32_t height);
+    // Allocates the bitmap of the frames once, at the size they will have.
+    void Reserve(std::int32_t width, std::int32_t height) { Frame.Reserve(width, height); }
 
-    // Draws the frame at (0, 0), 1:1, and keeps a copy of it.
-    void PresentFrame(const skeinwell::TTrailBitmap& frame) override;
+    skeinwell::TBgrx32Copy FrameCopy() override { return Frame.FrameCopy(); }
+    // Draws what the frame changed at (0, 0), 1:1.
+    void PresentFrame(const skeinwell::TTrailBitmap& frame) override { Frame.Present(Dc, frame); }
 
   private:
     friend TWindow<TPaintBox>;
@@ -35,11 +37,7 @@ class TPaintBox : public TWindow<TPaintBox>, public skeinwell::TFrameTarget {
     static constexpr TWindowClass WindowClass{L"TPaintBox", "the drawing area", CS_OWNDC};
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
-    // Draws the kept frame at (0, 0), 1:1.
-    void ShowLastFrame() const;
 
     HDC Dc = nullptr; // the window's own, kept for its lifetime (CS_OWNDC)
-    BITMAPINFO Info{};
-    std::vector<std::uint8_t> LastFrame;
-    bool HasFrame = false;
+    TFrameBitmap Frame;
 };

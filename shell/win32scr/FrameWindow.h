@@ -3,22 +3,24 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
-#include "shell/win32/Dib.h"
+#include "shell/win32/FrameBitmap.h"
 #include "shell/win32/Window.h"
 #include "shell/win32scr/MonitorAnimation.h"
 
 #include <cstdint>
 #include <windows.h>
 
-// The part the screensaver's windows share: the animation, a frame drawn straight to the
-// window's own device context (T's class has CS_OWNDC), and the last frame painted again
-// whenever Windows asks. T passes WM_ERASEBKGND, WM_PAINT and WM_NCDESTROY to HandleFrameMessage.
+// The part the screensaver's windows share: the animation, each frame kept in a bitmap as it is
+// drawn with only what it changed drawn on the window's own device context (T's class has
+// CS_OWNDC), and the last frame painted again whenever Windows asks. T passes WM_ERASEBKGND,
+// WM_PAINT and WM_NCDESTROY to HandleFrameMessage.
 template <typename T>
 class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
   public:
     // One frame of the animation, shown at once.
     void Step() { Animation.Step(*this); }
-    void PresentFrame(const skeinwell::TTrailBitmap& frame) override { DrawFrame(Dc, frame); }
+    skeinwell::TBgrx32Copy FrameCopy() override { return Bitmap.FrameCopy(); }
+    void PresentFrame(const skeinwell::TTrailBitmap& frame) override { Bitmap.Present(Dc, frame); }
 
   protected:
     // Sets the animation up at `width` x `height` with `salt` for its generator, then creates
@@ -26,6 +28,7 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
     void CreateAnimated(std::uint32_t salt, DWORD exStyle, DWORD style, const RECT& bounds,
                         HWND parent = nullptr) {
         Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top, salt);
+        Bitmap.Reserve(bounds.right - bounds.left, bounds.bottom - bounds.top);
         this->CreateHandle(exStyle, L"Skeinwell", style, bounds, parent);
         Dc = GetDC(this->Handle());
     }
@@ -40,7 +43,11 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
         case WM_PAINT: {
             PAINTSTRUCT paint;
             BeginPaint(this->Handle(), &paint);
-            DrawFrame(Dc, Animation.Frame());
+            // Before the first frame the surface is black.
+            if (!Bitmap.Paint(paint.hdc, paint.rcPaint)) {
+                FillRect(paint.hdc, &paint.rcPaint,
+                         static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            }
             EndPaint(this->Handle(), &paint);
             result = 0;
             return true;
@@ -54,5 +61,6 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
 
   private:
     TMonitorAnimation Animation;
+    TFrameBitmap Bitmap;
     HDC Dc = nullptr;
 };

@@ -71,9 +71,12 @@ void TScreenImage::ReleaseSegment() {
 void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
     Width = width;
     Height = height;
-    const std::size_t bytes = std::size_t(width) * std::size_t(height) * BytesPerScreenPixel;
+    CopyHoldsFrame = false;
+    WholePutDue = true;
+    const std::size_t rowBytes = std::size_t(width) * BytesPerScreenPixel;
+    const std::size_t bytes = rowBytes * std::size_t(height);
     if (!SharedMemory) {
-        Pixels.assign(bytes, 0);
+        UsePlainImages(bytes, rowBytes);
         return;
     }
     ReleaseSegment();
@@ -100,11 +103,20 @@ void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
         std::free(error);
         munmap(mapped, bytes);
         SharedMemory = false;
-        Pixels.assign(bytes, 0);
+        UsePlainImages(bytes, rowBytes);
         return;
     }
     Segment = static_cast<std::uint8_t*>(mapped);
     SegmentBytes = bytes;
+}
+
+void TScreenImage::UsePlainImages(std::size_t bytes, std::size_t rowBytes) {
+    Pixels.assign(bytes, 0);
+    // As many rows a request as the server takes (with BIG-REQUESTS, some 16 MB), and room to
+    // gather them: never more than the frame, never less than one of its rows.
+    RequestBytes = std::size_t(xcb_get_maximum_request_length(Connection)) * 4 -
+                   sizeof(xcb_put_image_request_t);
+    Staging.assign(std::min(bytes, std::max(RequestBytes, rowBytes)), 0);
 }
 
 bool TScreenImage::Busy() {
@@ -121,7 +133,15 @@ bool TScreenImage::Busy() {
 }
 
 bool TScreenImage::HandleEvent(const xcb_generic_event_t& event) {
-    if (!SharedMemory || (event.response_type & 0x7f) != CompletionEvent) {
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_EXPOSE) {
+        // What the server cleared is not among the tiles the next frame changes.
+        if (reinterpret_cast<const xcb_expose_event_t&>(event).window == Window) {
+            WholePutDue = true;
+        }
+        return true;
+    }
+    if (!SharedMemory || type != CompletionEvent) {
         return false;
     }
     // A completion for a segment already replaced says nothing about the current one.
@@ -132,43 +152,103 @@ bool TScreenImage::HandleEvent(const xcb_generic_event_t& event) {
     return true;
 }
 
+TBgrx32Copy TScreenImage::FrameCopy() {
+    std::uint8_t* bits = SharedMemory ? Segment : Pixels.data();
+    if (bits == nullptr || Width <= 0 || Height <= 0) {
+        return {};
+    }
+    return {bits, Width, Height,
+            static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel), CopyHoldsFrame};
+}
+
 void TScreenImage::PresentFrame(const TTrailBitmap& frame) {
     if (frame.Width() != Width || frame.Height() != Height) {
         return;
     }
-    if (!SharedMemory) {
-        PutPlainImage(frame);
+    // The frame has just brought its copy up to date, in the segment or in Pixels.
+    CopyHoldsFrame = true;
+    bool sent = false;
+    const auto put = [&](const TRect& rect, bool last) {
+        if (SharedMemory) {
+            PutSharedRect(rect, last);
+        } else {
+            PutPlainRect(rect);
+        }
+        sent = true;
+    };
+    if (WholePutDue) {
+        WholePutDue = false;
+        put({0, 0, Width, Height}, true);
+    } else {
+        // Fewer, bigger requests: runs in a row of tiles a tile or less apart go as one (what
+        // lies between is unchanged on the screen and in the copy alike, so putting it again
+        // is harmless), and so do runs that span the same columns in rows one below another.
+        TRect pending{};
+        frame.TileMap().ForEachChangedRect([&](const TRect& rect) {
+            if (pending.Width > 0 && rect.Y == pending.Y &&
+                rect.X - (pending.X + pending.Width) <= TileWidth &&
+                rect.Height == pending.Height) {
+                pending.Width = rect.X + rect.Width - pending.X;
+                return;
+            }
+            if (pending.Width > 0 && rect.X == pending.X && rect.Width == pending.Width &&
+                rect.Y == pending.Y + pending.Height) {
+                pending.Height += rect.Height;
+                return;
+            }
+            if (pending.Width > 0) {
+                put(pending, false);
+            }
+            pending = rect;
+        });
+        if (pending.Width > 0) {
+            put(pending, true);
+        }
+    }
+    if (!sent) {
         return;
     }
-    const auto stride = static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel);
-    CopyToBgrx32(frame.Pixels(), Segment, stride);
-    const auto width = static_cast<std::uint16_t>(Width);
-    const auto height = static_cast<std::uint16_t>(Height);
-    xcb_shm_put_image(Connection, Window, Gc, width, height, 0, 0, width, height, 0, 0, Depth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 1, SegmentId, 0);
-    AwaitingCompletion = true;
+    if (SharedMemory) {
+        AwaitingCompletion = true;
+    } else {
+        ReplySequence = xcb_get_input_focus(Connection).sequence;
+        AwaitingReply = true;
+    }
     xcb_flush(Connection);
 }
 
-void TScreenImage::PutPlainImage(const TTrailBitmap& frame) {
-    const std::size_t rowBytes = std::size_t(Width) * BytesPerScreenPixel;
-    CopyToBgrx32(frame.Pixels(), Pixels.data(), static_cast<std::ptrdiff_t>(rowBytes));
-    // As many rows a request as the server takes (with BIG-REQUESTS, some 16 MB).
-    const std::size_t requestBytes = std::size_t(xcb_get_maximum_request_length(Connection)) * 4 -
-                                     sizeof(xcb_put_image_request_t);
-    const auto rowsEach =
-        static_cast<std::int32_t>(std::max<std::size_t>(1, requestBytes / rowBytes));
-    for (std::int32_t top = 0; top < Height; top += rowsEach) {
-        const std::int32_t rows = std::min(rowsEach, Height - top);
+// Only the last put of a frame asks for the completion event: the server handles them in
+// order, so when it is done with that one it is done with the segment.
+void TScreenImage::PutSharedRect(const TRect& rect, bool last) {
+    xcb_shm_put_image(Connection, Window, Gc, static_cast<std::uint16_t>(Width),
+                      static_cast<std::uint16_t>(Height), static_cast<std::uint16_t>(rect.X),
+                      static_cast<std::uint16_t>(rect.Y), static_cast<std::uint16_t>(rect.Width),
+                      static_cast<std::uint16_t>(rect.Height), static_cast<std::int16_t>(rect.X),
+                      static_cast<std::int16_t>(rect.Y), Depth, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      last ? 1 : 0, SegmentId, 0);
+}
+
+// A put-image takes its rows packed, so the rectangle's rows are gathered from the frame's,
+// as many a request as one may carry. xcb has taken the data (into its buffer, or onto the
+// socket) by the time the request returns, so the room is free again at once.
+void TScreenImage::PutPlainRect(const TRect& rect) {
+    const std::size_t stride = std::size_t(Width) * BytesPerScreenPixel;
+    const std::size_t rowBytes = std::size_t(rect.Width) * BytesPerScreenPixel;
+    const auto rowsEach = static_cast<std::int32_t>(
+        std::max<std::size_t>(1, std::min(RequestBytes, Staging.size()) / rowBytes));
+    for (std::int32_t top = rect.Y; top < rect.Y + rect.Height; top += rowsEach) {
+        const std::int32_t rows = std::min(rowsEach, rect.Y + rect.Height - top);
+        const std::uint8_t* from =
+            Pixels.data() + std::size_t(top) * stride + std::size_t(rect.X) * BytesPerScreenPixel;
+        for (std::int32_t row = 0; row < rows; ++row) {
+            std::memcpy(Staging.data() + std::size_t(row) * rowBytes,
+                        from + std::size_t(row) * stride, rowBytes);
+        }
         xcb_put_image(Connection, XCB_IMAGE_FORMAT_Z_PIXMAP, Window, Gc,
-                      static_cast<std::uint16_t>(Width), static_cast<std::uint16_t>(rows), 0,
-                      static_cast<std::int16_t>(top), 0, Depth,
-                      static_cast<std::uint32_t>(std::size_t(rows) * rowBytes),
-                      Pixels.data() + std::size_t(top) * rowBytes);
+                      static_cast<std::uint16_t>(rect.Width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(rect.X), static_cast<std::int16_t>(top), 0, Depth,
+                      static_cast<std::uint32_t>(std::size_t(rows) * rowBytes), Staging.data());
     }
-    ReplySequence = xcb_get_input_focus(Connection).sequence;
-    AwaitingReply = true;
-    xcb_flush(Connection);
 }
 
 } // namespace skeinwell::x11saver

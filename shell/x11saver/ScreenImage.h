@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The frames' way to the window: a MIT-SHM segment that the 24-to-32-bit copy writes straight
-// into, or plain put-image requests where the server cannot share memory with us.
+// The frames' way to the window: a MIT-SHM segment that the frame keeps its 32-bit copy in, or
+// plain put-image requests where the server cannot share memory with us; either way only the
+// parts of the frame that changed are put on the screen.
 #pragma once
 
 #include "animation/AnimationFrame.h"
@@ -29,15 +30,18 @@ class TScreenImage final : public TFrameTarget {
     // the segment (or the link) is still in use.
     bool Busy();
 
-    // Takes the completion event that says the server is done with the segment; false for any
-    // other event.
+    // Takes the completion event that says the server is done with the segment, and the
+    // window's exposures (after which the next frame is put whole); false for any other event.
     bool HandleEvent(const xcb_generic_event_t& event);
 
+    TBgrx32Copy FrameCopy() override;
     void PresentFrame(const TTrailBitmap& frame) override;
 
   private:
     void ReleaseSegment();
-    void PutPlainImage(const TTrailBitmap& frame);
+    void UsePlainImages(std::size_t bytes, std::size_t rowBytes);
+    void PutSharedRect(const TRect& rect, bool last);
+    void PutPlainRect(const TRect& rect);
 
     xcb_connection_t* Connection;
     xcb_window_t Window;
@@ -52,11 +56,20 @@ class TScreenImage final : public TFrameTarget {
     std::uint32_t SegmentId = 0;
     bool AwaitingCompletion = false;
 
-    // Without shared memory: the frame in the server's format, and a round trip after each
-    // frame so that frames never queue up on a slow link.
+    // Without shared memory: the frame in the server's format, room for one request's worth of
+    // a rectangle's rows, and a round trip after each frame so that frames never queue up on a
+    // slow link.
     std::vector<std::uint8_t> Pixels;
+    std::vector<std::uint8_t> Staging;
+    std::size_t RequestBytes = 0;
     bool AwaitingReply = false;
     unsigned int ReplySequence = 0;
+
+    // The 32-bit copy holds the last frame: from the second frame at a size on, only what
+    // changed is written to it.
+    bool CopyHoldsFrame = false;
+    // The window lost some of its picture (it was exposed): the next frame is put whole.
+    bool WholePutDue = true;
 
     std::int32_t Width = 0;
     std::int32_t Height = 0;

@@ -85,9 +85,10 @@ TTargetWindow OpenTargetWindow(xcb_connection_t* connection, int screenNumber,
         }
         window = screen->root;
     }
-    // Another client's window: selecting StructureNotify on it is open to every client, and
-    // from here on its resizes and its destruction come to us as well.
-    const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    // Another client's window: selecting StructureNotify and Exposure on it is open to every
+    // client, and from here on its resizes, its destruction and what of it needs drawing again
+    // come to us as well.
+    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     const auto select =
         xcb_change_window_attributes_checked(connection, window, XCB_CW_EVENT_MASK, &events);
     const auto attributesCookie = xcb_get_window_attributes(connection, window);

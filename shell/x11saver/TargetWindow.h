@@ -18,9 +18,9 @@ struct TTargetWindow {
 };
 
 // Finds the target on the connection's screen `screenNumber` (the root window) or anywhere
-// (a window id), and from now on has the server tell this connection about its resizes and
-// its destruction (StructureNotify). Throws TFailure when the window does not exist, cannot be
-// drawn on (InputOnly), or has a visual VisualProblem turns down.
+// (a window id), and from now on has the server tell this connection about its resizes, its
+// destruction (StructureNotify) and its exposures. Throws TFailure when the window does not exist,
+// cannot be drawn on (InputOnly), or has a visual VisualProblem turns down.
 TTargetWindow OpenTargetWindow(xcb_connection_t* connection, int screenNumber,
                                const TTarget& target);
 

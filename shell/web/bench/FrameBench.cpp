@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The page's frame, timed: StepFrame at the design size with the page's own PresentFrame (the
-// RGBA conversion), and each fade and 24-to-32-bit kernel on its own. Built natively and for
-// WebAssembly, so that frame-ratio.sh can run both side by side.
-//   web_frame_bench [FRAMES]     prints "frame MICROSECONDS" and one line per kernel
+// RGBA conversion of the changed tiles), how much of the surface that converts, and each fade
+// and 24-to-32-bit kernel on its own. Built natively and for WebAssembly, so that
+// frame-ratio.sh can run both side by side.
+//   web_frame_bench [FRAMES]     prints "frame MICROSECONDS", "changed RECTANGLES PERCENT" (the
+//                                 rectangles the page puts, and their share of the surface,
+//                                 a frame's mean) and one line per kernel
 #include "animation/AnimationFrame.h"
 #include "animation/PixelKernels.h"
 #include "shell/web/PaintBox.h"
@@ -53,9 +56,21 @@ int main(int argc, char** argv) {
     std::printf("frame %.2f\n", MedianMicroseconds(frames, [&] {
                     skeinwell::StepFrame(animation, random, paintBox);
                 }));
+    std::size_t rects = 0;
+    std::size_t area = 0;
+    for (int i = 0; i < frames; ++i) {
+        skeinwell::StepFrame(animation, random, paintBox);
+        rects += paintBox.ChangedRects().size();
+        for (const skeinwell::TRect& rect : paintBox.ChangedRects()) {
+            area += static_cast<std::size_t>(rect.Width) * static_cast<std::size_t>(rect.Height);
+        }
+    }
+    std::printf("changed %.1f %.1f\n", static_cast<double>(rects) / frames,
+                100.0 * static_cast<double>(area) / frames / (Width * Height));
 
-    // Each kernel over as many bytes as the surface has pixel bytes. Neither kernel's time
-    // depends on the values it meets.
+    // Each kernel over as many bytes as the surface has pixel bytes. The fade's and the
+    // expansion's time does not depend on the values they meet; the fused kernels pass black
+    // pixels by, so theirs are lit again every 64 fades, long before they could go black.
     const auto pixels = static_cast<std::size_t>(Width) * Height;
     std::vector<std::uint8_t> narrow(3 * pixels, 0xC8);
     std::vector<std::uint8_t> wide(4 * pixels);
@@ -66,6 +81,15 @@ int main(int argc, char** argv) {
     for (const skeinwell::TExpandKernel& kernel : skeinwell::AvailableExpandKernels()) {
         std::printf("expand %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
                         kernel.Expand(narrow.data(), wide.data(), pixels);
+                    }));
+    }
+    for (const skeinwell::TFadeCopyKernel& kernel : skeinwell::AvailableFadeCopyKernels()) {
+        int fades = 0;
+        std::printf("fadecopy %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
+                        if (fades++ % 64 == 0) {
+                            std::fill(narrow.begin(), narrow.end(), std::uint8_t{0xC8});
+                        }
+                        kernel.FadeCopy(narrow.data(), wide.data(), pixels);
                     }));
     }
     return 0;

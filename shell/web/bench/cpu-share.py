@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: MIT
 # The page's CPU share in headless chromium next to the floor's (floor.html: an unchanging image
 # put on a canvas of the same size 20 times a second), each page in a fresh browser in turn,
-# ROUNDS times for SECONDS_EACH each. Counts every process of the browser, from /proc.
-#   /usr/bin/python3 shell/web/bench/cpu-share.py [PAGE]    ROUNDS=3 SECONDS_EACH=20
+# ROUNDS times for SECONDS_EACH each, at a device pixel ratio of SCALE. Counts every process of
+# the browser, from /proc. More than one page (another build of it, say) are each measured in
+# every round, against the same floor.
+#   /usr/bin/python3 shell/web/bench/cpu-share.py [PAGE ...]    ROUNDS=3 SECONDS_EACH=20 SCALE=1
 #   PAGE: build/web/shell/web/skeinwell.html by default
 import os
 import pathlib
@@ -28,9 +30,9 @@ def cpu_ticks(pids):
     return total
 
 
-def share(page, seconds):
+def share(page, seconds, scale):
     """Percent of one core that the whole browser spends showing the page, once settled."""
-    with chromium() as driver:
+    with chromium([f"--force-device-scale-factor={scale}"]) as driver:
         driver.get(page.as_uri())
         time.sleep(2)
         pids = browser_pids(driver)
@@ -40,21 +42,33 @@ def share(page, seconds):
 
 
 def main():
-    page = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else
-                        here / "../../../build/web/shell/web/skeinwell.html").resolve()
-    if not page.exists():
-        sys.exit(f"cpu-share: {page} is not built")
+    default = here / "../../../build/web/shell/web/skeinwell.html"
+    pages = [pathlib.Path(page).resolve() for page in sys.argv[1:] or [default]]
+    for page in pages:
+        if not page.exists():
+            sys.exit(f"cpu-share: {page} is not built")
     rounds = int(os.environ.get("ROUNDS", 3))
     seconds = float(os.environ.get("SECONDS_EACH", 20))
-    floors, pages = [], []
+    scale = os.environ.get("SCALE", "1")
+    floors, shares = [], [[] for _ in pages]
     for round_ in range(1, rounds + 1):
-        floors.append(share(here / "floor.html", seconds))
-        pages.append(share(page, seconds))
-        print(f"round {round_}: floor {floors[-1]:.2f}% of a core, Skeinwell {pages[-1]:.2f}%",
-              flush=True)
-    floor, skeinwell = sum(floors) / rounds, sum(pages) / rounds
-    print(f"mean: floor {floor:.2f}%, Skeinwell {skeinwell:.2f}%, "
-          f"ratio {skeinwell / floor:.2f}x (goal <= 1.2x)")
+        floors.append(share(here / "floor.html", seconds, scale))
+        line = f"round {round_}: floor {floors[-1]:.2f}% of a core"
+        for page, page_shares in zip(pages, shares):
+            page_shares.append(share(page, seconds, scale))
+            line += f", {name(page, pages)} {page_shares[-1]:.2f}%"
+        print(line, flush=True)
+    floor = sum(floors) / rounds
+    for page, page_shares in zip(pages, shares):
+        skeinwell = sum(page_shares) / rounds
+        print(f"mean at a device pixel ratio of {scale}: floor {floor:.2f}%, "
+              f"{name(page, pages)} {skeinwell:.2f}%, ratio {skeinwell / floor:.2f}x "
+              "(goal <= 1.2x)")
+
+
+def name(page, pages):
+    """Skeinwell, or with several pages each one's path."""
+    return "Skeinwell" if len(pages) == 1 else str(page)
 
 
 if __name__ == "__main__":

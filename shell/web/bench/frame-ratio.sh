@@ -28,10 +28,19 @@ for ((round = 1; round <= rounds; round++)); do
 done
 n=$(printf '%s\n' "${natives[@]}" | median)
 w=$(printf '%s\n' "${webs[@]}" | median)
-echo "kernels at 601 x 305, native:"
-"$native" "$frames" | awk '$1 != "frame" {printf "  %s %s: %s us\n", $1, $2, $3}'
-echo "kernels at 601 x 305, WebAssembly:"
-node --no-experimental-fetch "$web" "$frames" | awk '$1 != "frame" {printf "  %s %s: %s us\n", $1, $2, $3}'
+# The other lines: what a frame converts (the same for both), then each kernel.
+kernels() {
+    awk -v what="$1" '
+        $1 == "changed" && what == "native" {
+            printf "a frame converts and puts %s rectangles, %s %% of the surface (the mean)\n", $2, $3
+        }
+        $1 != "frame" && $1 != "changed" {
+            if (!heading++) print "kernels at 601 x 305, " what ":"
+            printf "  %s %s: %s us\n", $1, $2, $3
+        }'
+}
+"$native" "$frames" | kernels native
+node --no-experimental-fetch "$web" "$frames" | kernels WebAssembly
 awk -v n="$n" -v w="$w" 'BEGIN {
-    printf "frame at 601 x 305 (StepFrame and the RGBA conversion), medians: native %.1f us, WebAssembly %.1f us, ratio %.2fx (goal <= 3x)\n", n, w, w / n
+    printf "frame at 601 x 305 (StepFrame and the RGBA conversion of what changed), medians: native %.1f us, WebAssembly %.1f us, ratio %.2fx (goal <= 3x)\n", n, w, w / n
 }'

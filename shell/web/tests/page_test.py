@@ -34,14 +34,25 @@ def faded_colours():
     return colours
 
 
-# Counts the frames put on the drawing area, from before the page's own script runs: the time
-# of each putImageData on #PaintBox1.
+# Watches what is put on the drawing area, from before the page's own script runs: for each
+# animation frame that puts anything, its time and how many of the canvas's pixels it put; and
+# the ImageData last put, which holds the whole frame.
 COUNT_FRAMES = """
 window.skeinwellFramesShown = [];
+window.skeinwellPixelsPut = [];
+window.skeinwellFrame = null;
 const put = CanvasRenderingContext2D.prototype.putImageData;
 CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     if (this.canvas.id === "PaintBox1") {
-        window.skeinwellFramesShown.push(performance.now());
+        const shown = window.skeinwellFramesShown;
+        const at = document.timeline.currentTime;
+        if (shown.length === 0 || shown[shown.length - 1] !== at) {
+            shown.push(at);
+            window.skeinwellPixelsPut.push(0);
+        }
+        const area = args.length === 7 ? args[5] * args[6] : args[0].width * args[0].height;
+        window.skeinwellPixelsPut[window.skeinwellPixelsPut.length - 1] += area;
+        window.skeinwellFrame = args[0];
     }
     return put.apply(this, args);
 };
@@ -96,6 +107,24 @@ class PageCase(unittest.TestCase):
         for name, colour in LINE_COLOURS.items():
             self.assertIn(colour, colours, f"no pixel in full {name}")
 
+    def assert_canvas_holds_the_whole_frame(self):
+        # Read in one go, between two frames: whatever a frame did not put must already be on
+        # the canvas.
+        differ = self.run_js("""
+            const canvas = document.getElementById("PaintBox1");
+            const shown = canvas.getContext("2d")
+                .getImageData(0, 0, canvas.width, canvas.height).data;
+            const frame = window.skeinwellFrame.data;
+            let differ = 0;
+            for (let i = 0; i < frame.length; i += 4) {
+                if (shown[i] !== frame[i] || shown[i + 1] !== frame[i + 1] ||
+                    shown[i + 2] !== frame[i + 2]) {
+                    ++differ;
+                }
+            }
+            return differ;""")
+        self.assertEqual(differ, 0, "pixels on the canvas that are not the frame's")
+
 
 class AtScale1(PageCase):
     def test_every_pixel_is_a_faded_line_colour_and_each_full_colour_is_there(self):
@@ -108,6 +137,12 @@ class AtScale1(PageCase):
         rate = (len(shown) - 1) / seconds
         self.assertGreaterEqual(rate, 17, f"{len(shown)} frames in {seconds:.2f} s")
         self.assertLessEqual(rate, 20.5, f"{len(shown)} frames in {seconds:.2f} s")
+
+    def test_later_frames_put_only_what_changed_and_leave_nothing_stale(self):
+        put = self.run_js("return window.skeinwellPixelsPut;")
+        self.assertEqual(put[0], WIDTH * HEIGHT, "the first frame is not put whole")
+        self.assertLess(min(put[1:]), WIDTH * HEIGHT, "every frame is put whole")
+        self.assert_canvas_holds_the_whole_frame()
 
     def test_drawing_area_in_device_pixels_is_its_css_size(self):
         size = self.run_js("""
@@ -187,6 +222,9 @@ class AtScale2(PageCase):
 
     def test_every_pixel_is_a_faded_line_colour_and_each_full_colour_is_there(self):
         self.assert_only_faded_line_colours()
+
+    def test_nothing_stale_on_the_canvas(self):
+        self.assert_canvas_holds_the_whole_frame()
 
 
 # Where the drawing area was: the one line's text, how many lines it takes, and its box.

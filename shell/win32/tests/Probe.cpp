@@ -4,6 +4,7 @@
 //   probe window             caption, sizes, styles, the children, the memo's text
 //   probe pixels             what the drawing area and the logo show, checked pixel by pixel
 //   probe frames SECONDS     frames counted on the screen over SECONDS, and the rate
+//   probe fading             the drawing area twice, 1 s apart: no part of it is left stale
 //   probe uncover            covers the drawing area, uncovers it, and looks at once
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
@@ -231,6 +232,17 @@ int Pixels() {
     return Failures > 0;
 }
 
+// The drawing area twice, 1 s apart: nothing on it is left stale (see CheckFading).
+int Fading() {
+    const HWND form = FindForm1();
+    SetForegroundWindow(form);
+    std::this_thread::sleep_for(2s);
+    RECT area = ScreenRect(form, PaintBox1Id);
+    area.bottom = std::min(area.bottom, ScreenRect(form, Image1Id).top);
+    TCapture frame(area);
+    return CheckFading(frame);
+}
+
 // Counts the changes of the drawing area's picture over `seconds`. After the first few seconds
 // every frame changes it: each pixel that is not black gets darker.
 int Frames(double seconds) {
@@ -336,7 +348,8 @@ int Minimise(double seconds) {
     long bright = 0, stillBright = 0;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
-            const std::uint32_t was = before[static_cast<std::size_t>(y * frame.Width + x)];
+            const std::uint32_t was =
+                before[static_cast<std::size_t>(y * frame.Width + x)] & 0xFFFFFF;
             if (was == Rgb(0, 255, 0) || was == Rgb(255, 255, 0)) {
                 ++bright;
                 stillBright += (frame.At(x, y) >> 8 & 0xFF) >= 200;
@@ -412,6 +425,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"frames" && seconds > 0) {
         return Frames(seconds);
     }
+    if (command == L"fading") {
+        return Fading();
+    }
     if (command == L"uncover") {
         return Uncover();
     }
@@ -427,8 +443,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs("usage: probe window|pixels|frames SECONDS|uncover|minimise SECONDS|menu|close "
-               "HOW|maximise\n",
-               stderr);
+    std::fputs(
+        "usage: probe window|pixels|frames SECONDS|fading|uncover|minimise SECONDS|menu|close "
+        "HOW|maximise\n",
+        stderr);
     return 2;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the Windows probes of our tests share: their verdicts, captures of the screen, the colours
-// a frame may have, and counting the frames shown.
+// a frame may have, counting the frames shown, and looking for what is left stale.
 #pragma once
 
 #include <algorithm>
@@ -132,5 +132,40 @@ inline int CheckFrameRate(TCapture& frame, double seconds) {
     std::printf("frames=%ld\nseconds=%.3f\nrate=%.3f\n", changes - 1, span, rate);
     Check(span >= seconds - 2, "frames were counted over the whole time");
     Check(rate >= 19.8 && rate <= 20.2, "20.0 frames a second, within 1 %");
+    return Failures > 0;
+}
+
+// Takes `frame` twice, 1 s apart. Every pixel that is neither black nor a full line colour has by
+// then faded further or been drawn again, save for a few that a line crossed again at the same
+// fade level: up to 0.5 % of them on the animation's own frames, scattered, in runs of at most 8
+// along a row. A part of the picture that was not put on the screen again keeps all its pixels,
+// in long runs.
+inline int CheckFading(TCapture& frame) {
+    frame.Take();
+    const std::vector<std::uint32_t> before = frame.Copy();
+    std::this_thread::sleep_for(1s);
+    frame.Take();
+    const std::set<std::uint32_t> full{0, Rgb(0, 255, 0), Rgb(128, 0, 128), Rgb(255, 255, 0)};
+    long fading = 0, unchanged = 0, longestRun = 0;
+    for (int y = 0; y < frame.Height; ++y) {
+        long run = 0;
+        for (int x = 0; x < frame.Width; ++x) {
+            const std::uint32_t was =
+                before[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.Width) +
+                       static_cast<std::size_t>(x)] &
+                0xFFFFFF;
+            const bool same = !full.contains(was) && frame.At(x, y) == was;
+            fading += !full.contains(was);
+            unchanged += same;
+            run = same ? run + 1 : 0;
+            longestRun = std::max(longestRun, run);
+        }
+    }
+    std::printf("fading_pixels=%ld\nunchanged_after_1s=%ld\nlongest_unchanged_run=%ld\n", fading,
+                unchanged, longestRun);
+    Check(fading > static_cast<long>(frame.Width) * frame.Height / 50,
+          "the trails were there to watch");
+    Check(unchanged * 200 <= fading, "at most 0.5 % of the fading pixels are unchanged after 1 s");
+    Check(longestRun <= 8, "no run of more than 8 unchanged pixels along a row");
     return Failures > 0;
 }

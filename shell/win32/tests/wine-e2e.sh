@@ -128,6 +128,7 @@ window)
     check_layout 96
     sleep 3
     check "the drawing area and the logo show what they should" probe pixels
+    check "no part of the drawing area is left stale" probe fading
     close_window Skeinwell "$pid"
     ;;
 small-screen)

@@ -4,6 +4,7 @@
 //   saver_probe windows N         N windows, each covering its monitor, top-most, borderless
 //   saver_probe pixels            the whole screen, pixel by pixel
 //   saver_probe frames SECONDS    frames counted on the first monitor over SECONDS, and the rate
+//   saver_probe fading            the first monitor twice, 1 s apart: nothing on it left stale
 //   saver_probe post still-mouse|deactivate|close
 //                                 sends one window what Windows would: a WM_MOUSEMOVE where
 //                                 the cursor already is, WM_ACTIVATEAPP false, or WM_CLOSE
@@ -155,6 +156,13 @@ int Frames(double seconds) {
     return CheckFrameRate(screen, seconds);
 }
 
+int Fading() {
+    WaitForSaverWindows(1);
+    std::this_thread::sleep_for(3s);
+    TCapture screen(Monitors().front());
+    return CheckFading(screen);
+}
+
 int Post(const std::wstring& what) {
     const std::vector<HWND> windows = WaitForSaverWindows(1);
     if (windows.empty()) {
@@ -213,12 +221,15 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"frames" && !value.empty()) {
         return Frames(std::wcstod(value.c_str(), nullptr));
     }
+    if (command == L"fading") {
+        return Fading();
+    }
     if (command == L"post" && !value.empty()) {
         return Post(value);
     }
     if (command == L"box") {
         return Box();
     }
-    std::fputs("usage: saver_probe windows N|pixels|frames SECONDS|post WHAT|box\n", stderr);
+    std::fputs("usage: saver_probe windows N|pixels|frames SECONDS|fading|post WHAT|box\n", stderr);
     return 2;
 }

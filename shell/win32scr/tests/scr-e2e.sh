@@ -76,6 +76,7 @@ saver)
     check "one window covers the screen (X)" \
         bash -c 'xwininfo -root -tree | grep -q "\"Skeinwell\": (\"skeinwell.scr\" \"skeinwell.scr\")  1024x768+0+0"'
     check "no desktop pixel is left, and every pixel is a faded line colour" probe pixels
+    check "no part of the screen is left stale" probe fading
     probe post close
     ends_within 1 0 "WM_CLOSE"
     ;;

@@ -39,6 +39,28 @@ fails_with() {
     return 1
 }
 
+# Two captures of the root window a second apart: DIR/first.png and DIR/second.png.
+capture_twice() {
+    import -window root "$1/first.png"
+    sleep 1
+    import -window root "$1/second.png"
+}
+
+# The comparison itself must see a stale tile: the second capture with the 64 x 16 pixels of
+# the first that hold the most trail put back, as a tile never put on the screen again leaves
+# them.
+sees_a_stale_tile() {
+    local dir=$1 width=$2 height=$3 columns rows tile x y
+    columns=$((width / 64)) rows=$((height / 16))
+    tile=$(convert "$dir/first.png" -crop "$((columns * 64))x$((rows * 16))+0+0" +repage \
+        -colorspace gray -scale "${columns}x$rows!" -depth 16 -compress none pgm:- |
+        tr -s ' \n' '\n\n' | tail -n +5 | awk '$1 > most {most = $1; at = NR - 1} END {print at}')
+    x=$((tile % columns * 64)) y=$((tile / columns * 16))
+    convert "$dir/second.png" \( "$dir/first.png" -crop "64x16+$x+$y" +repage \) \
+        -geometry "+$x+$y" -composite "$dir/stale.png"
+    ! stale_pixels "$dir/first.png" "$dir/stale.png" "${width}x$height+0+0"
+}
+
 # --- the root window, with MIT-SHM -----------------------------------------------------------
 start_xsession 800x600
 "$program" --root 2>"$logs/saver.log" &
@@ -47,6 +69,10 @@ sleep 2
 check "--root: every pixel of the root window is a faded line colour" \
     only_faded_colours root 800x600+0+0
 check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x600+0+0
+capture_twice "$logs"
+check_nothing_stale "--root: a second later every trail pixel has faded or been drawn again" \
+    "$logs/first.png" "$logs/second.png" 800x600+0+0
+check "the comparison sees a 64 x 16 tile left as it was" sees_a_stale_tile "$logs" 800 600
 check "--root: the frames go through a segment shared with the server" \
     grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
 # Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a
@@ -129,15 +155,40 @@ for depth in 8 16; do
         env DISPLAY="$display" "$program" --root
 done
 
+# On Xvfb -retro, what a window covered comes back as the root's black-and-white weave, and
+# tiles that stay black are never put again: the frame after an exposure must be put whole.
+comes_back_after_a_window() {
+    local geometry=$1
+    open_window 300 200
+    sleep 0.3
+    close_test_window
+    sleep 0.3
+    only_faded_colours root "$geometry"
+}
+
+start_xvfb display -screen 0 800x600x24 -retro
+DISPLAY=$display "$program" --root 2>"$logs/saver.log" &
+pid=$!
+sleep 1
+DISPLAY=$display check "where a window went away, the frames show again at once" \
+    comes_back_after_a_window 800x600+0+0
+check "with a window come and gone: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+
 # --- without MIT-SHM, as on a remote display; a frame too big for one request ---------------
-start_xvfb display -screen 0 2560x1700x24 -extension MIT-SHM
+start_xvfb display -screen 0 2560x1700x24 -extension MIT-SHM -retro
 export DISPLAY=$display
 "$program" --root 2>"$logs/saver.log" &
 pid=$!
 sleep 2
+check "without MIT-SHM: where a window went away, the frames show again at once" \
+    comes_back_after_a_window 2560x1700+0+0
 check "without MIT-SHM: every pixel of 2560 x 1700 is a faded line colour" \
     only_faded_colours root 2560x1700+0+0
 check "without MIT-SHM: the picture changes from frame to frame" picture_changes root
+capture_twice "$logs"
+check_nothing_stale \
+    "without MIT-SHM: a second later every trail pixel has faded or been drawn again" \
+    "$logs/first.png" "$logs/second.png" 2560x1700+0+0
 check "without MIT-SHM: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
 check "without MIT-SHM: it says nothing on the way" test ! -s "$logs/saver.log"
 

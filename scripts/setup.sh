@@ -24,6 +24,8 @@ packages=(
     qt6-wayland weston libweston-10-dev
     # tests of the real window: an X server, window managers, and tools to look at both
     xvfb xauth openbox icewm fluxbox x11-utils xdotool wmctrl imagemagick
+    # comparing two captures of the window for what stayed stale
+    python3
     # the helper that splits a test's screen into RandR monitors (XRRSetMonitor)
     libxrandr-dev
     # start-up without a session bus, where dbus-launch would start one (dbus-x11), and with

@@ -5,11 +5,15 @@
 #include "animation/AnimationFrame.h"
 
 #include <QImage>
+#include <QRect>
+#include <QRegion>
 #include <QWidget>
 
-// The drawing area. Frames are presented to it; it keeps its own copy of the last one and shows
-// that, pixel for pixel, whenever it is painted. Until the first frame it paints nothing, so the
-// window's face shows through.
+#include <vector>
+
+// The drawing area. The frame keeps its 32-bit copy up to date in the area's own image as it
+// draws, and the area repaints only the rectangles the frame changed, pixel for pixel. Until the
+// first frame it paints nothing, so the window's face shows through.
 class TPaintBox : public QWidget, public skeinwell::TFrameTarget {
     Q_OBJECT
 
@@ -19,19 +23,31 @@ class TPaintBox : public QWidget, public skeinwell::TFrameTarget {
     // The area's size in device pixels: the size its frames should have.
     QSize DeviceSize() const;
 
-    // Allocates the copy of the frame once, at the size frames will have.
+    // Allocates the copy of the frame and room for its changed rectangles once, at the size
+    // frames will have.
     void Reserve(QSize deviceSize);
 
-    // Copies the frame into the widget's own 32-bit image and schedules a repaint.
+    // The area's image, while it has the frame's size.
+    skeinwell::TBgrx32Copy FrameCopy() override;
+
+    // Brings the image up to date if the frame did not, and schedules a repaint of what the
+    // frame changed.
     void PresentFrame(const skeinwell::TTrailBitmap& frame) override;
 
     // The last frame presented (null before the first one).
     const QImage& LastFrame() const { return Copy; }
+
+    // What the last frame asked to be repainted, in the area's own coordinates.
+    const QRegion& LastUpdate() const { return Changed; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QImage Copy;
+    // Whether Copy holds the frame the last PresentFrame was given.
+    bool CopyHoldsLastFrame = false;
     bool HasFrame = false;
+    std::vector<QRect> ChangedRects;
+    QRegion Changed;
 };

@@ -188,6 +188,52 @@ TEST_F(DrivenWindow, FramesAreShownPixelForPixelAtTheDevicePixelRatio) {
     }
 }
 
+// Each frame asks only for the rectangles it changed to be repainted: every pixel that differs
+// from the frame before lies inside them, and what reaches the window's backing store, frame
+// after frame, is the frame itself.
+TEST_F(DrivenWindow, RepaintsWhatEachFrameChangedAndTheScreenKeepsUp) {
+    const qreal ratio = Form.devicePixelRatioF();
+    const QPoint area = Form.PaintBox1->mapTo(&Form, QPoint(0, 0)) * ratio;
+    Form.Timer1Timer();
+    QApplication::processEvents();
+    const QRegion whole(Form.PaintBox1->rect());
+    EXPECT_EQ(Form.PaintBox1->LastUpdate(), whole) << "the first frame covers the face";
+    bool someFrameSmaller = false;
+    for (int frame = 2; frame <= 40; ++frame) {
+        const QImage before = Form.PaintBox1->LastFrame().copy();
+        Form.Timer1Timer();
+        QApplication::processEvents();
+        const QImage& after = Form.PaintBox1->LastFrame();
+        const QRegion& update = Form.PaintBox1->LastUpdate();
+        someFrameSmaller = someFrameSmaller || update != whole;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                if (before.pixel(x, y) != after.pixel(x, y)) {
+                    const QPoint shown(qFloor(x / ratio), qFloor(y / ratio));
+                    ASSERT_TRUE(update.contains(shown))
+                        << "frame " << frame << ": " << x << ", " << y << " changed unasked";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(someFrameSmaller) << "every frame repainted the whole area";
+
+    // The offscreen platform grabs the window at device pixels only at scale 1. The drawing
+    // area's last row is under the logo.
+    if (ratio != 1.0) {
+        return;
+    }
+    const QImage& last = Form.PaintBox1->LastFrame();
+    const QImage screen =
+        Form.screen()->grabWindow(Form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_GE(screen.height(), area.y() + IMAGE1_TOP);
+    for (int y = 0; y < IMAGE1_TOP; ++y) {
+        for (int x = 0; x < last.width(); ++x) {
+            ASSERT_EQ(screen.pixel(area.x() + x, area.y() + y), last.pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
 TEST(PlaceInside, MovesTheWindowJustEnoughToLieInsideTheArea) {
     const struct {
         QRect Frame;

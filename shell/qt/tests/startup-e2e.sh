@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Start-up as users meet it, one case a row: the environment and limits it runs under, and
-# either the one line it must print on stderr before ending with status 1, or "runs" (the
-# window opens and the program is still running a second later). Never an abort, a hang, more
+# either the one line it must print on stderr before ending with status 1, or "runs" (its
+# window, titled "Skeinwell" and owned by the process, is shown on the row's DISPLAY, and the
+# program is still running a second later; where the row sets no DISPLAY there is no window to
+# look for, and it must still be running 1.5 s after it started). Never an abort, a hang, more
 # than one line, or a process of its own left behind: no case has a session bus, and
 # dbus-launch would start one.
 #   startup-e2e.sh PATH_TO_SKEINWELL [sanitized]
@@ -38,6 +40,18 @@ else
     few_threads=1
 fi
 
+# on_display DISPLAY XAUTHORITY COMMAND...: COMMAND as an X client of DISPLAY, with the cookie
+# file XAUTHORITY when it is not empty.
+on_display() {
+    local display=$1 xauthority=$2
+    shift 2
+    (
+        export DISPLAY=$display
+        if [[ -n $xauthority ]]; then export XAUTHORITY=$xauthority; else unset XAUTHORITY; fi
+        "$@"
+    )
+}
+
 # [ARGUMENTS=...] row LIMITS EXPECTED [-u VARIABLE...] [VARIABLE=VALUE...]
 #   LIMITS: "-" for none, "threads", or "memory=KIB"; EXPECTED: an extended regular
 #   expression for the whole line, or "runs"; ARGUMENTS: the program's command line.
@@ -64,12 +78,32 @@ row() {
         exec "${user[@]}" env -i PATH="$PATH" HOME="$scratch/home" SKEINWELL_CASE="$mark" \
             XDG_RUNTIME_DIR="$scratch/runtime" env "$@" "$program" ${ARGUMENTS:-}
     ) >"$scratch/out" 2>"$scratch/err" &
-    local pid=$! status waited=0
-    while kill -0 "$pid" 2>/dev/null && ((waited < 100)); do
-        sleep 0.1
-        waited=$((waited + 1))
-        [[ $expected == runs ]] && ((waited >= 15)) && break
+    local pid=$! status waited=0 window="" display="" xauthority="" argument
+    for argument; do
+        case $argument in
+        DISPLAY=*) display=${argument#DISPLAY=} ;;
+        XAUTHORITY=*) xauthority=${argument#XAUTHORITY=} ;;
+        esac
     done
+    if [[ $expected == runs && -n $display ]]; then
+        # A second at a time, so that a program that has ended is not waited for.
+        while [[ -z $window ]] && kill -0 "$pid" 2>/dev/null && ((waited++ < 20)); do
+            window=$(on_display "$display" "$xauthority" wait_for_window Skeinwell 1 2>/dev/null) ||
+                window=""
+        done
+        # A window left over from an earlier row is not this one's.
+        if [[ -n $window ]] && ! on_display "$display" "$xauthority" xprop -id "$window" _NET_WM_PID |
+            grep -qx "_NET_WM_PID(CARDINAL) = $pid"; then
+            window=""
+        fi
+        [[ -n $window ]] && sleep 1
+    else
+        while kill -0 "$pid" 2>/dev/null && ((waited < 100)); do
+            sleep 0.1
+            waited=$((waited + 1))
+            [[ $expected == runs ]] && ((waited >= 15)) && break
+        done
+    fi
     if kill -0 "$pid" 2>/dev/null; then
         kill "$pid"
         wait "$pid" 2>/dev/null
@@ -84,6 +118,10 @@ row() {
     local ok=1
     if [[ $expected == runs ]]; then
         [[ $status == running ]] || ok=0
+        if [[ -n $display ]]; then
+            [[ -n $window ]] || ok=0
+            status+=", window ${window:-none}"
+        fi
     else
         [[ $status == 1 && $lines -eq 1 ]] && grep -Eqx -- "$expected" <<<"$first" || ok=0
     fi
@@ -169,7 +207,8 @@ row runs runs DISPLAY="$x" sh -c 'ulimit -n 32 && exec "$0"'
 start_xvfb dying -screen 0 1024x768x24 || exit 1
 DISPLAY="$dying" XDG_RUNTIME_DIR="$scratch/runtime" "$program" 2>"$scratch/err" &
 pid=$!
-sleep 1.5
+on_display "$dying" "" wait_for_window Skeinwell >/dev/null ||
+    check "the window opens on DISPLAY=$dying" false
 kill "$XVFB_PID"
 status=0
 wait_for_exit "$pid" 5 || status=$?

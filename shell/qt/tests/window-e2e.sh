@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The built program in a real X server with a window manager, as a user runs it: its window's
-# title, size and hints, what it shows, the rate its frames come at, and that closing it ends
-# the process with status 0.
+# title, size and hints, what it shows and that it keeps it up to date, the rate its frames
+# come at, and that closing it ends the process with status 0.
 #   window-e2e.sh PATH_TO_SKEINWELL PATH_TO_FRAME_COUNTER
 set -euo pipefail
 program=$1 frame_counter=$2
@@ -40,6 +40,25 @@ check "the background is black" grep -qx '#000000' <<<"$colours"
 check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
 check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
 check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
+# Only what changed is put on screen each frame: nothing left out may stay behind. Once the
+# trails have spread, two captures a second apart.
+sleep 2
+first=$XSESSION_DIR/stale-first.png later=$XSESSION_DIR/stale-later.png
+import -window "$window" "$first"
+sleep 1
+import -window "$window" "$later"
+check_nothing_stale "a second later every trail pixel has faded or been drawn again" \
+    "$first" "$later" "$DRAWING_AREA_SHOWN"
+# And the comparison sees a band that stayed: the later capture with the 16 rows that hold the
+# most trail put back as they were.
+band=$(for ((y = 0; y + 16 <= 304; y += 16)); do
+    echo "$(convert "$first" -crop "601x16+0+$y" +repage -format '%[fx:mean]' info:) $y"
+done | sort -g | tail -n1 | cut -d' ' -f2)
+convert "$later" \( "$first" -crop "601x16+0+$band" +repage \) -geometry "+0+$band" -composite \
+    "$XSESSION_DIR/stale-band.png"
+said=$(stale_pixels "$first" "$XSESSION_DIR/stale-band.png" "$DRAWING_AREA_SHOWN") && caught=false ||
+    caught=true
+check "a band of rows 16 tall from row $band left as it was is found: $said" "$caught"
 
 # 20 frames a second, counted on the screen over 10 s. A capture that spans two frames sees
 # them as one, so a busy machine can make the count fall short, never exceed; the slack is

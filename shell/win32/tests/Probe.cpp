@@ -364,29 +364,58 @@ int Minimise(double seconds) {
     return Failures > 0;
 }
 
+// Where the menus that `thread` shows are on the screen: the union of their windows.
+RECT MenusShownBy(DWORD thread) {
+    struct TSearch {
+        DWORD Thread;
+        RECT Union;
+    } search{thread, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            RECT rect;
+            if (std::wcscmp(name, L"#32768") == 0 && IsWindowVisible(window) &&
+                GetWindowThreadProcessId(window, nullptr) == found.Thread &&
+                GetWindowRect(window, &rect)) {
+                UnionRect(&found.Union, &found.Union, &rect);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Union;
+}
+
 // While the system menu is open, Windows runs a modal loop of its own instead of the program's;
-// the frames must keep coming all the same.
+// the frames must keep coming all the same. They are counted over the whole drawing area but the
+// menu: in the first seconds the lines may keep to a part of it, anywhere.
 int Menu() {
     const HWND form = FindForm1();
+    const DWORD thread = GetWindowThreadProcessId(form, nullptr);
     SetForegroundWindow(form);
     std::this_thread::sleep_for(2s);
-    RECT area = ScreenRect(form, PaintBox1Id);
-    // Only the right half: the menu opens at the window's top left.
-    area.left = (area.left + area.right) / 2;
+    const RECT area = ScreenRect(form, PaintBox1Id);
     TCapture frame(area);
     PostMessageW(form, WM_SYSCOMMAND, SC_KEYMENU, ' ');
     std::this_thread::sleep_for(500ms);
     GUITHREADINFO gui{};
     gui.cbSize = sizeof gui;
-    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    GetGUIThreadInfo(thread, &gui);
     Check((gui.flags & GUI_INMENUMODE) != 0, "the system menu is open");
+    const RECT menu = MenusShownBy(thread);
+    std::printf("menu=%ld,%ld,%ld,%ld\n", menu.left, menu.top, menu.right, menu.bottom);
+    Check(IsRectEmpty(&menu) == FALSE, "the system menu is shown");
+    // What the menu shows is not a frame.
+    frame.Hide(menu);
     const long during = CountChanges(frame, 2s);
     std::printf("frames_in_2s_with_the_menu_open=%ld\n", during);
     Check(during >= 28, "the animation runs on while the system menu is open");
     PostMessageW(form, WM_CANCELMODE, 0, 0);
     std::this_thread::sleep_for(300ms);
-    GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &gui);
+    GetGUIThreadInfo(thread, &gui);
     Check((gui.flags & GUI_INMENUMODE) == 0, "the system menu is closed");
+    frame.Hide({});
     const long after = CountChanges(frame, 1s);
     std::printf("frames_in_the_second_after=%ld\n", after);
     Check(after >= 14, "then it animates as before");

@@ -47,9 +47,21 @@ class TCapture {
         ReleaseDC(nullptr, Screen);
     }
 
+    // Leaves what the screen shows in `rect` (screen coordinates) out of every later Take: those
+    // pixels read as black. An empty rectangle leaves nothing out.
+    void Hide(const RECT& rect) { Hidden = rect; }
+
     void Take() {
         BitBlt(Memory, 0, 0, Width, Height, Screen, Left, Top, SRCCOPY);
         GdiFlush();
+        const RECT all{Left, Top, Left + Width, Top + Height};
+        RECT part;
+        if (IntersectRect(&part, &Hidden, &all)) {
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                std::uint32_t* row = Bits + (y - Top) * Width;
+                std::fill(row + (part.left - Left), row + (part.right - Left), 0);
+            }
+        }
     }
     std::uint32_t At(int x, int y) const { return Bits[y * Width + x] & 0xFFFFFF; }
     std::vector<std::uint32_t> Copy() const {
@@ -66,6 +78,7 @@ class TCapture {
     HDC Memory;
     HBITMAP Bitmap;
     std::uint32_t* Bits;
+    RECT Hidden{};
 };
 
 inline std::uint32_t Rgb(int r, int g, int b) {

@@ -75,6 +75,21 @@ void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
     FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done);
 }
 
+// Row after row of a run, through one kernel that the compiler can see.
+template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t)>
+void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                  std::ptrdiff_t toStride, std::size_t count, std::int32_t rows) {
+    for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
+        FadeCopy(pixels, to, count);
+    }
+}
+
+// A fused kernel's entry for a run, and for a run's rows.
+template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t)>
+constexpr TFadeCopyKernel FadeCopyKernel(const char* name) {
+    return {name, FadeCopy, FadeCopyRows<FadeCopy>};
+}
+
 template <typename TKernel>
 struct TKernelSet {
     std::array<TKernel, 4> Kernels{};
@@ -142,19 +157,19 @@ std::span<const TExpandKernel> AvailableExpandKernels() {
 std::span<const TFadeCopyKernel> AvailableFadeCopyKernels() {
     static const TKernelSet<TFadeCopyKernel> set = [] {
         TKernelSet<TFadeCopyKernel> kernels;
-        kernels.Add({"portable", FadeCopyPortable});
+        kernels.Add(FadeCopyKernel<FadeCopyPortable>("portable"));
 #if defined(SKEINWELL_X86_KERNELS)
         const TX86Features cpu = AskTheCpu();
         if (cpu.Ssse3) {
-            kernels.Add({"ssse3", FadeCopyWith<vector::FadeCopySsse3>});
+            kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopySsse3>>("ssse3"));
         }
         if (cpu.Avx2) {
-            kernels.Add({"avx2", FadeCopyWith<vector::FadeCopyAvx2>});
+            kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopyAvx2>>("avx2"));
         }
 #elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add({"neon", FadeCopyWith<vector::FadeCopyNeon>});
+        kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopyNeon>>("neon"));
 #elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add({"simd128", FadeCopyWith<vector::FadeCopySimd128>});
+        kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopySimd128>>("simd128"));
 #endif
         return kernels;
     }();

@@ -27,9 +27,13 @@ struct TExpandKernel {
 // up to date, which must hold the copy of the pixels as they were: the same bytes as a fade
 // followed by an expansion. A pixel the fade leaves as it is (a black one) may be passed by, so
 // that a run's black stretches cost a read and no writes.
+// FadeCopyRows does the same to `rows` runs of `count` pixels, each `stride` bytes after the
+// last, whose copies lie `toStride` bytes apart: a run of tiles, one call for all its rows.
 struct TFadeCopyKernel {
     const char* Name;
     void (*FadeCopy)(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+    void (*FadeCopyRows)(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                         std::ptrdiff_t toStride, std::size_t count, std::int32_t rows);
 };
 
 std::span<const TFadeKernel> AvailableFadeKernels();

@@ -12,8 +12,10 @@
 namespace skeinwell {
 
 // A tile is this many pixels across and down; those at the right and bottom edges are cut short
-// by the surface. Wide and flat, so that each of a tile's rows is a long run for the kernels.
-inline constexpr std::int32_t TileWidth = 64;
+// by the surface. A tile's row is one step of the widest fused kernel (32 pixels), and no
+// wider: wider tiles made the fade visit more of the black pixels between the trails than the
+// longer runs saved; neighbouring lit tiles still make one long run.
+inline constexpr std::int32_t TileWidth = 32;
 inline constexpr std::int32_t TileHeight = 16;
 
 // A rectangle of pixels: its top-left corner and its size.

@@ -86,39 +86,38 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     }
 
     const auto fade = FastestFadeKernel().Fade;
-    const auto fadeCopy = FastestFadeCopyKernel().FadeCopy;
+    const auto fadeCopyRows = FastestFadeCopyKernel().FadeCopyRows;
     const auto expand = FastestExpandKernel().Expand;
     const bool copyBlack = whole && copy.Bits != nullptr;
     for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
         std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
         const std::int32_t top = row * TileHeight;
         const std::int32_t bottom = std::min(top + TileHeight, view.Height);
-        // Row by row across the runs of lit tiles (and, when the copy is written whole, of black
-        // ones), so that memory is read in the order it lies.
+        // Run by run of lit tiles (and, when the copy is written whole, of black ones), each
+        // down its rows; a run of lit tiles whose copy holds the last frame takes one call.
         const std::span<const TTileMap::TRun> runs = tiles.Runs(row, copyBlack);
-        for (std::int32_t y = top; y < bottom; ++y) {
-            std::uint8_t* const rowFrom = view.Row(y);
-            std::uint8_t* const rowTo =
-                copy.Bits != nullptr ? copy.Bits + y * copy.Stride : nullptr;
-            for (const TTileMap::TRun& run : runs) {
-                const std::int32_t left = run.First * TileWidth;
-                const auto pixels =
-                    static_cast<std::size_t>(std::min(run.End * TileWidth, view.Width) - left);
-                std::uint8_t* const from = rowFrom + std::ptrdiff_t{left} * BytesPerPixel;
-                if (rowTo == nullptr) {
+        for (const TTileMap::TRun& run : runs) {
+            const std::int32_t left = run.First * TileWidth;
+            const auto pixels =
+                static_cast<std::size_t>(std::min(run.End * TileWidth, view.Width) - left);
+            std::uint8_t* from = view.Row(top) + std::ptrdiff_t{left} * BytesPerPixel;
+            if (copy.Bits == nullptr) {
+                for (std::int32_t y = top; y < bottom; ++y, from += view.Stride) {
                     fade(from, pixels * BytesPerPixel);
-                    continue;
                 }
-                std::uint8_t* const to = rowTo + std::ptrdiff_t{left} * 4;
-                if (run.Lit && !whole) {
-                    fadeCopy(from, to, pixels);
-                } else {
-                    // The copy holds nothing of these pixels yet: all of it is written.
-                    if (run.Lit) {
-                        fade(from, pixels * BytesPerPixel);
-                    }
-                    expand(from, to, pixels);
+                continue;
+            }
+            std::uint8_t* to = copy.Bits + top * copy.Stride + std::ptrdiff_t{left} * 4;
+            if (run.Lit && !whole) {
+                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top);
+                continue;
+            }
+            // The copy holds nothing of these pixels yet: all of it is written.
+            for (std::int32_t y = top; y < bottom; ++y, from += view.Stride, to += copy.Stride) {
+                if (run.Lit) {
+                    fade(from, pixels * BytesPerPixel);
                 }
+                expand(from, to, pixels);
             }
         }
         std::uint8_t* const changed = tiles.ChangedRow(row);

@@ -9,10 +9,10 @@
 #                             FUZZ_SECONDS (60), the core cross-built for ARM64 and RISC-V 64 and
 #                             run under qemu, the Windows program under Wine, the page for
 #                             browsers under node and in headless chromium, and the Debian
-#                             package built, installed, run and purged, and the benchmarks'
-#                             ratios printed
-# The full run goes in three lanes side by side; each stage's output is kept in build/ci/ and
-# shown when the stage ends.
+#                             package built, installed, run and purged; and last, on a quiet
+#                             machine, the benchmarks' ratios printed
+# The full run goes in three lanes side by side, then the benchmarks; each stage's output is kept
+# in build/ci/ and shown when the stage ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 full=false
@@ -66,19 +66,25 @@ riscv64() { bash scripts/cross-test.sh riscv64; }
 windows() { bash scripts/windows-test.sh; }
 package() { bash scripts/package-test.sh; }
 # Figures, not verdicts: each benchmark prints its ratios to a floor measured in the same run,
-# and fails only when a program does not run. A few seconds a round, on the suite's build.
-bench() { ROUNDS=1 SECONDS_EACH=4 bash shell/x11saver/bench/saver-cpu.sh build/release; }
+# and fails only when a program does not run. A few seconds each, on the suite's build and the
+# Windows stage's screensaver, once the lanes are done and nothing else runs beside them.
+bench() {
+    build/release/animation/bench/animation_bench --benchmark_filter='^FrameAndCopy/' \
+        --benchmark_repetitions=3 &&
+        ROUNDS=1 SECONDS_EACH=4 bash shell/x11saver/bench/saver-cpu.sh build/release
+}
 web() { bash scripts/web-test.sh; }
 
-# The lanes run side by side, each its stages in turn; the stages are every lane's. A lane goes
+# The lanes run side by side, each its stages in turn, and then the last stage. A lane goes
 # on past a failed stage (the summary below counts it), except to a stage that needs it.
 lanes=(
-    "suite soaks bench"
+    "suite soaks"
     "sanitizers fuzzers web"
     "aarch64 riscv64 windows package"
 )
 declare -A needs=([soaks]=suite [bench]=suite) # these run on the suite's build
-read -ra stages <<<"${lanes[*]}"
+last=bench # after the lanes
+read -ra stages <<<"${lanes[*]} $last"
 
 lane() {
     local name need
@@ -98,6 +104,7 @@ for names in "${lanes[@]}"; do
     lane $names &
 done
 wait || true
+lane "$last"
 
 passed=0 failed=0
 for name in "${stages[@]}"; do

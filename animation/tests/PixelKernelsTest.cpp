@@ -291,6 +291,37 @@ TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
     }
 }
 
+// A run's rows in one call: each row as the single-run call leaves it, and the bytes between
+// rows, in both layouts, untouched.
+TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
+    const TFadeCopyKernel& kernel = GetParam();
+    std::mt19937 engine(44);
+    for (std::size_t pixels : {1u, 31u, 32u, 57u, 96u}) {
+        constexpr std::int32_t Rows = 5;
+        const std::ptrdiff_t stride = 3 * std::ptrdiff_t(pixels) + 7;
+        const std::ptrdiff_t toStride = 4 * std::ptrdiff_t(pixels) + 12;
+        std::vector<std::uint8_t> original = RandomBytes(std::size_t(stride * Rows), engine);
+        std::vector<std::uint8_t> originalCopy = RandomBytes(std::size_t(toStride * Rows), engine);
+        for (std::int32_t row = 0; row < Rows; ++row) {
+            const std::vector<std::uint8_t> run = PixelsWithBlackStretches(pixels, engine);
+            std::copy(run.begin(), run.end(), original.begin() + row * stride);
+            AvailableExpandKernels().front().Expand(original.data() + row * stride,
+                                                    originalCopy.data() + row * toStride, pixels);
+        }
+        std::vector<std::uint8_t> reference = original;
+        std::vector<std::uint8_t> referenceCopy = originalCopy;
+        for (std::int32_t row = 0; row < Rows; ++row) {
+            kernel.FadeCopy(reference.data() + row * stride, referenceCopy.data() + row * toStride,
+                            pixels);
+        }
+        std::vector<std::uint8_t> bytes = original;
+        std::vector<std::uint8_t> copy = originalCopy;
+        kernel.FadeCopyRows(bytes.data(), stride, copy.data(), toStride, pixels, Rows);
+        ASSERT_EQ(bytes, reference) << pixels << " pixels a row";
+        ASSERT_EQ(copy, referenceCopy) << pixels << " pixels a row";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Offered, FadeCopyKernel,
                          ::testing::ValuesIn(AvailableFadeCopyKernels().begin(),
                                              AvailableFadeCopyKernels().end()),

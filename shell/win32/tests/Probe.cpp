@@ -4,7 +4,7 @@
 //   probe window             caption, sizes, styles, the children, the memo's text
 //   probe pixels             what the drawing area and the logo show, checked pixel by pixel
 //   probe frames SECONDS     frames counted on the screen over SECONDS, and the rate
-//   probe fading             the drawing area twice, 1 s apart: no part of it is left stale
+//   probe fading FIRST SECOND  the drawing area twice, 1 s apart, into two PPM files
 //   probe uncover            covers the drawing area, uncovers it, and looks at once
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
@@ -232,15 +232,15 @@ int Pixels() {
     return Failures > 0;
 }
 
-// The drawing area twice, 1 s apart: nothing on it is left stale (see CheckFading).
-int Fading() {
+// The drawing area twice, 1 s apart, into two files.
+int Fading(const std::wstring& first, const std::wstring& second) {
     const HWND form = FindForm1();
     SetForegroundWindow(form);
     std::this_thread::sleep_for(2s);
     RECT area = ScreenRect(form, PaintBox1Id);
     area.bottom = std::min(area.bottom, ScreenRect(form, Image1Id).top);
     TCapture frame(area);
-    return CheckFading(frame);
+    return CaptureTwiceASecondApart(frame, first, second);
 }
 
 // Counts the changes of the drawing area's picture over `seconds`. After the first few seconds
@@ -454,8 +454,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"frames" && seconds > 0) {
         return Frames(seconds);
     }
-    if (command == L"fading") {
-        return Fading();
+    if (command == L"fading" && argc > 3) {
+        return Fading(argv[2], argv[3]);
     }
     if (command == L"uncover") {
         return Uncover();
@@ -472,9 +472,9 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"close" && argc > 2) {
         return Close(argv[2]);
     }
-    std::fputs(
-        "usage: probe window|pixels|frames SECONDS|fading|uncover|minimise SECONDS|menu|close "
-        "HOW|maximise\n",
-        stderr);
+    std::fputs("usage: probe window|pixels|frames SECONDS|fading FIRST SECOND|uncover|minimise "
+               "SECONDS|menu|close "
+               "HOW|maximise\n",
+               stderr);
     return 2;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 #include <windows.h>
@@ -148,37 +149,35 @@ inline int CheckFrameRate(TCapture& frame, double seconds) {
     return Failures > 0;
 }
 
-// Takes `frame` twice, 1 s apart. Every pixel that is neither black nor a full line colour has by
-// then faded further or been drawn again, save for a few that a line crossed again at the same
-// fade level: up to 0.5 % of them on the animation's own frames, scattered, in runs of at most 8
-// along a row. A part of the picture that was not put on the screen again keeps all its pixels,
-// in long runs.
-inline int CheckFading(TCapture& frame) {
+// Writes `frame` as a binary PPM file, which ImageMagick reads.
+inline bool WritePpm(const TCapture& frame, const std::wstring& path) {
+    FILE* file = _wfopen(path.c_str(), L"wb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", frame.Width, frame.Height);
+    std::vector<unsigned char> row(static_cast<std::size_t>(frame.Width) * 3);
+    bool written = true;
+    for (int y = 0; y < frame.Height && written; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            const std::uint32_t pixel = frame.At(x, y);
+            row[static_cast<std::size_t>(x) * 3] = static_cast<unsigned char>(pixel >> 16);
+            row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<unsigned char>(pixel >> 8);
+            row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<unsigned char>(pixel);
+        }
+        written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return std::fclose(file) == 0 && written;
+}
+
+// Takes `frame` twice, 1 s apart, into the files `first` and `second`, for the test scripts'
+// comparison of what stayed stale (check_nothing_stale).
+inline int CaptureTwiceASecondApart(TCapture& frame, const std::wstring& first,
+                                    const std::wstring& second) {
     frame.Take();
-    const std::vector<std::uint32_t> before = frame.Copy();
+    Check(WritePpm(frame, first), "the first capture is written");
     std::this_thread::sleep_for(1s);
     frame.Take();
-    const std::set<std::uint32_t> full{0, Rgb(0, 255, 0), Rgb(128, 0, 128), Rgb(255, 255, 0)};
-    long fading = 0, unchanged = 0, longestRun = 0;
-    for (int y = 0; y < frame.Height; ++y) {
-        long run = 0;
-        for (int x = 0; x < frame.Width; ++x) {
-            const std::uint32_t was =
-                before[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.Width) +
-                       static_cast<std::size_t>(x)] &
-                0xFFFFFF;
-            const bool same = !full.contains(was) && frame.At(x, y) == was;
-            fading += !full.contains(was);
-            unchanged += same;
-            run = same ? run + 1 : 0;
-            longestRun = std::max(longestRun, run);
-        }
-    }
-    std::printf("fading_pixels=%ld\nunchanged_after_1s=%ld\nlongest_unchanged_run=%ld\n", fading,
-                unchanged, longestRun);
-    Check(fading > static_cast<long>(frame.Width) * frame.Height / 50,
-          "the trails were there to watch");
-    Check(unchanged * 200 <= fading, "at most 0.5 % of the fading pixels are unchanged after 1 s");
-    Check(longestRun <= 8, "no run of more than 8 unchanged pixels along a row");
+    Check(WritePpm(frame, second), "the second capture is written");
     return Failures > 0;
 }

@@ -128,7 +128,9 @@ window)
     check_layout 96
     sleep 3
     check "the drawing area and the logo show what they should" probe pixels
-    check "no part of the drawing area is left stale" probe fading
+    captures=("$XSESSION_DIR/first.ppm" "$XSESSION_DIR/second.ppm")
+    check "the drawing area captured twice, 1 s apart" probe fading "${captures[@]/#/Z:}"
+    check_nothing_stale "no part of the drawing area is left stale" "${captures[@]}"
     close_window Skeinwell "$pid"
     ;;
 small-screen)

@@ -4,7 +4,7 @@
 //   saver_probe windows N         N windows, each covering its monitor, top-most, borderless
 //   saver_probe pixels            the whole screen, pixel by pixel
 //   saver_probe frames SECONDS    frames counted on the first monitor over SECONDS, and the rate
-//   saver_probe fading            the first monitor twice, 1 s apart: nothing on it left stale
+//   saver_probe fading FIRST SECOND  the first monitor twice, 1 s apart, into two PPM files
 //   saver_probe post still-mouse|deactivate|close
 //                                 sends one window what Windows would: a WM_MOUSEMOVE where
 //                                 the cursor already is, WM_ACTIVATEAPP false, or WM_CLOSE
@@ -156,11 +156,11 @@ int Frames(double seconds) {
     return CheckFrameRate(screen, seconds);
 }
 
-int Fading() {
+int Fading(const std::wstring& first, const std::wstring& second) {
     WaitForSaverWindows(1);
     std::this_thread::sleep_for(3s);
     TCapture screen(Monitors().front());
-    return CheckFading(screen);
+    return CaptureTwiceASecondApart(screen, first, second);
 }
 
 int Post(const std::wstring& what) {
@@ -221,8 +221,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"frames" && !value.empty()) {
         return Frames(std::wcstod(value.c_str(), nullptr));
     }
-    if (command == L"fading") {
-        return Fading();
+    if (command == L"fading" && argc > 3) {
+        return Fading(argv[2], argv[3]);
     }
     if (command == L"post" && !value.empty()) {
         return Post(value);
@@ -230,6 +230,8 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"box") {
         return Box();
     }
-    std::fputs("usage: saver_probe windows N|pixels|frames SECONDS|fading|post WHAT|box\n", stderr);
+    std::fputs(
+        "usage: saver_probe windows N|pixels|frames SECONDS|fading FIRST SECOND|post WHAT|box\n",
+        stderr);
     return 2;
 }

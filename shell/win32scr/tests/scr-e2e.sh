@@ -76,7 +76,9 @@ saver)
     check "one window covers the screen (X)" \
         bash -c 'xwininfo -root -tree | grep -q "\"Skeinwell\": (\"skeinwell.scr\" \"skeinwell.scr\")  1024x768+0+0"'
     check "no desktop pixel is left, and every pixel is a faded line colour" probe pixels
-    check "no part of the screen is left stale" probe fading
+    captures=("$XSESSION_DIR/first.ppm" "$XSESSION_DIR/second.ppm")
+    check "the screen captured twice, 1 s apart" probe fading "${captures[@]/#/Z:}"
+    check_nothing_stale "no part of the screen is left stale" "${captures[@]}"
     probe post close
     ends_within 1 0 "WM_CLOSE"
     ;;

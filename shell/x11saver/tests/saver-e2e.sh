@@ -5,8 +5,8 @@
 # shows, its frame rate, that it follows a resize, and how it ends: 0 on SIGTERM and when its
 # window goes away, one line and 1 for a window it cannot use.
 #   saver-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FRAME_COUNTER [sanitized]
-# With "sanitized" (a build with the sanitizers) the frame rate is held to a floor and a ceiling
-# rather than to 20 a second: see the count below.
+# With "sanitized" (a build with the sanitizers) the frame rate's floor is lower: see the count
+# below.
 set -euo pipefail
 program=$1 test_window=$2 frame_counter=$3 build=${4:-}
 here=$(dirname "$0")
@@ -78,19 +78,17 @@ check "the comparison sees a 64 x 16 tile left as it was" sees_a_stale_tile "$lo
 check "--root: the frames go through a segment shared with the server" \
     grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
 # Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a
-# busy machine can make the count fall short, never exceed. With the sanitizers a frame costs
-# more, and on a loaded machine can outlast the period, so ticks are dropped as they should be:
-# there the count shows that the schedule never runs fast and that frames keep coming, and the
-# plain build holds the rate itself.
+# busy machine can make the count fall short, never exceed: a capture of the whole screen is
+# large, and on a loaded machine (two cores and CI's other lanes) it misses frames now and then.
+# With the sanitizers a frame itself costs more and can outlast the period, so ticks are dropped
+# as they should be. So the count shows that the schedule never runs fast and that frames come
+# at more than every other tick; the exact period is the timer's, checked below.
 counted=$("$frame_counter" "$(root_id)" 10)
 rate=$(value rate "$counted")
-if [[ $build == sanitized ]]; then
-    check "--root: frames keep coming, at 5 to 20 a second ($rate)" \
-        awk -v r="$rate" 'BEGIN {exit !(r >= 5 && r <= 20.5)}'
-else
-    check "--root: 20 frames a second, within 2.5 % ($rate)" \
-        awk -v r="$rate" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
-fi
+least=15
+[[ $build == sanitized ]] && least=5
+check "--root: frames keep coming, at $least to 20 a second ($rate)" \
+    awk -v r="$rate" -v least="$least" 'BEGIN {exit !(r >= least && r <= 20.5)}'
 # The schedule itself, whatever the machine's load: a kernel timer on the monotonic clock that
 # repeats every 50 ms, so that no frame's lateness moves the next one.
 ticks_every_50_ms() {

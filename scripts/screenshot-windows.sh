@@ -1,24 +1,42 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Takes the README's screenshot of the Windows program: the real skeinwell.exe under Wine in
-# Xvfb with openbox, a few seconds in, its window with the frame the window manager gives it.
-#   scripts/screenshot-windows.sh [OUTPUT.png]     docs/screenshot-windows.png unless told
+# Takes the README's screenshots of the Windows programs, from the real programs under Wine in
+# Xvfb with openbox, a few seconds in:
+#   scripts/screenshot-windows.sh [OUTPUT.png]       skeinwell.exe's window with the frame the
+#                                                    window manager gives it
+#                                                    (docs/screenshot-windows.png unless told)
+#   scripts/screenshot-windows.sh --scr [OUTPUT.png] skeinwell.scr /s, the whole screen
+#                                                    (docs/screenshot-scr.png unless told)
 # Needs the windows preset built (cmake --preset windows && cmake --build --preset windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/screenshot-windows.png}
+if [[ "${1:-}" == --scr ]]; then
+    shift
+    output=${1:-docs/screenshot-scr.png}
+    run=(build/windows/shell/win32scr/skeinwell.scr /s)
+else
+    output=${1:-docs/screenshot-windows.png}
+    run=(build/windows/shell/win32/skeinwell.exe)
+fi
 prefix=build/windows/wineprefix
 bash scripts/wine-run.sh "$prefix" --init
+# At 96 dpi, whatever a test left in the prefix.
+bash scripts/wine-run.sh "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d 96 /f >/dev/null 2>&1
 export WINEPREFIX=$(realpath "$prefix")
 wineserver -k 2>/dev/null || true
 source scripts/test-lib.sh
 start_xsession 800x600
 at_exit 'wineserver -k 2>/dev/null || true'
-bash scripts/wine-run.sh "$prefix" build/windows/shell/win32/skeinwell.exe &
+bash scripts/wine-run.sh "$prefix" "${run[@]}" &
 pid=$!
 window=$(wait_for_window Skeinwell 60)
-sleep 4
-import -window "$(frame_of "$window")" "$output"
+sleep 5
+if [[ ${run[0]} == *.scr ]]; then
+    import -window root "$output"
+else
+    import -window "$(frame_of "$window")" "$output"
+fi
 wmctrl -c Skeinwell
 wait "$pid" 2>/dev/null || true
 echo "wrote $output"

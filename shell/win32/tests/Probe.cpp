@@ -174,41 +174,12 @@ int Pixels() {
     const HWND form = FindForm1();
     SetForegroundWindow(form);
     std::this_thread::sleep_for(200ms);
-    const std::set<std::uint32_t> allowed = FrameColours();
 
     // The drawing area, less the row the logo covers at its left.
-    RECT area = ScreenRect(form, PaintBox1Id);
-    TCapture frame(area);
+    TCapture frame(ScreenRect(form, PaintBox1Id));
     frame.Take();
     const RECT image = ScreenRect(form, Image1Id);
-    long strays = 0;
-    std::uint32_t stray = 0;
-    bool lime = false, purple = false, yellow = false;
-    std::set<std::uint32_t> seen;
-    for (int y = 0; y < frame.Height; ++y) {
-        for (int x = 0; x < frame.Width; ++x) {
-            if (frame.Top + y >= image.top && frame.Left + x < image.right) {
-                continue;
-            }
-            const std::uint32_t c = frame.At(x, y);
-            seen.insert(c);
-            if (!allowed.contains(c)) {
-                ++strays;
-                stray = c;
-            }
-            lime |= c == Rgb(0, 255, 0);
-            purple |= c == Rgb(128, 0, 128);
-            yellow |= c == Rgb(255, 255, 0);
-        }
-    }
-    std::printf("drawing_area=%dx%d\ndistinct_colours=%zu\nstray_pixels=%ld\n", frame.Width,
-                frame.Height, seen.size(), strays);
-    if (strays != 0) {
-        std::printf("a_stray_colour=#%06X\n", stray);
-    }
-    Check(strays == 0, "every pixel of the drawing area is black or a faded line colour");
-    Check(lime && purple && yellow, "lime, purple and yellow are shown at full colour");
-    Check(seen.size() > 30, "the trails fade through many levels");
+    CheckFramePixels(frame, "the drawing area", image);
 
     // The logo: its corners are see-through, so they show the face, and the key colour itself
     // never reaches the screen.

@@ -100,6 +100,42 @@ inline std::set<std::uint32_t> FrameColours() {
     return colours;
 }
 
+// Looks at every pixel of `frame` but those inside `skip` (screen coordinates), prints what it
+// saw, and checks that each is black or a faded line colour, that all three lines are there at
+// full colour, and that the trails fade through many levels. `what` names the part shown.
+inline void CheckFramePixels(const TCapture& frame, const std::string& what,
+                             const RECT& skip = {}) {
+    const std::set<std::uint32_t> allowed = FrameColours();
+    long strays = 0;
+    std::uint32_t stray = 0;
+    bool lime = false, purple = false, yellow = false;
+    std::set<std::uint32_t> seen;
+    for (int y = 0; y < frame.Height; ++y) {
+        for (int x = 0; x < frame.Width; ++x) {
+            if (PtInRect(&skip, POINT{frame.Left + x, frame.Top + y})) {
+                continue;
+            }
+            const std::uint32_t c = frame.At(x, y);
+            seen.insert(c);
+            if (!allowed.contains(c)) {
+                ++strays;
+                stray = c;
+            }
+            lime |= c == Rgb(0, 255, 0);
+            purple |= c == Rgb(128, 0, 128);
+            yellow |= c == Rgb(255, 255, 0);
+        }
+    }
+    std::printf("shown=%dx%d+%d+%d\ndistinct_colours=%zu\nstray_pixels=%ld\n", frame.Width,
+                frame.Height, frame.Left, frame.Top, seen.size(), strays);
+    if (strays != 0) {
+        std::printf("a_stray_colour=#%06X\n", stray);
+    }
+    Check(strays == 0, ("every pixel of " + what + " is black or a faded line colour").c_str());
+    Check(lime && purple && yellow, "lime, purple and yellow are shown at full colour");
+    Check(seen.size() > 30, "the trails fade through many levels");
+}
+
 // Frame changes counted over `time`. A capture that spans two frames sees them as one, so on a
 // busy machine a count falls a few short of the frames shown; the exact rate has a test of its
 // own, and these counts only need to tell an animation at full speed from one that stalls or

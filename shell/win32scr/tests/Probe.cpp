@@ -107,38 +107,13 @@ int Windows(std::size_t expected) {
 int Pixels() {
     const std::vector<HWND> windows = WaitForSaverWindows(1);
     std::this_thread::sleep_for(3s);
-    const std::set<std::uint32_t> allowed = FrameColours();
     const std::vector<RECT> monitors = Monitors();
     std::vector<std::vector<std::uint32_t>> pictures;
     for (const RECT& monitor : monitors) {
         TCapture screen(monitor);
         screen.Take();
-        long strays = 0;
-        std::uint32_t stray = 0;
-        bool lime = false, purple = false, yellow = false;
-        std::set<std::uint32_t> seen;
-        for (int y = 0; y < screen.Height; ++y) {
-            for (int x = 0; x < screen.Width; ++x) {
-                const std::uint32_t c = screen.At(x, y);
-                seen.insert(c);
-                if (!allowed.contains(c)) {
-                    ++strays;
-                    stray = c;
-                }
-                lime |= c == Rgb(0, 255, 0);
-                purple |= c == Rgb(128, 0, 128);
-                yellow |= c == Rgb(255, 255, 0);
-            }
-        }
-        std::printf("monitor=%s distinct_colours=%zu stray_pixels=%ld", Text(monitor).c_str(),
-                    seen.size(), strays);
-        if (strays != 0) {
-            std::printf(" a_stray_colour=#%06X", stray);
-        }
-        std::puts("");
-        Check(strays == 0, "every pixel of the monitor is black or a faded line colour");
-        Check(lime && purple && yellow, "lime, purple and yellow are shown at full colour");
-        Check(seen.size() > 30, "the trails fade through many levels");
+        std::printf("monitor=%s\n", Text(monitor).c_str());
+        CheckFramePixels(screen, "the monitor");
         pictures.push_back(screen.Copy());
     }
     if (pictures.size() == 2) {

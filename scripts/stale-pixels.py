@@ -6,7 +6,7 @@ A trail pixel of the first (neither black nor a full line colour) has faded furt
 second, or been drawn again. A line can pass the same pixel again at the same fade level, so a
 few stay as they were: on the animation's own frames, 20 apart, up to 0.5 % of the trail
 pixels; captures a second apart are 19 to 21 frames apart, and leave a little more, so up to
-1 % is allowed once the trails cover 5 % of the area. They lie scattered, or along a row
+1 % is allowed once the trails cover 5 % of the area (or 20000 pixels of a large one). They lie scattered, or along a row
 where a line sweeping slowly across rows left each row one level, sometimes for dozens of
 pixels, but never over a patch: a part of the picture that was not put on screen again leaves
 every trail pixel of it as it was, row after row. So the captures are cut into 8 x 8 cells, and
@@ -25,8 +25,10 @@ from array import array
 MOST_UNCHANGED_SHARE = 0.01
 CELL = 8
 LEAST_TRAIL_IN_STALE_CELL = 16
-# Below this share of trail pixels there is too little on screen to judge.
+# Below this share of trail pixels there is too little on screen to judge; on a large screen,
+# this many are enough whatever their share.
 LEAST_TRAIL_SHARE = 0.05
+ENOUGH_TRAIL_PIXELS = 20000
 
 # Pixels as read below: the bytes red, green, blue, 255 as one little-endian word.
 OPAQUE = 0xFF000000
@@ -104,7 +106,7 @@ def compare(width, height, first, second):
     if stale:
         x, y = stale[0] % columns * CELL, stale[0] // columns * CELL
         figures += f", the first at ({x}, {y})"
-    if trail < LEAST_TRAIL_SHARE * width * height:
+    if trail < min(LEAST_TRAIL_SHARE * width * height, ENOUGH_TRAIL_PIXELS):
         print(f"{figures}: too few trail pixels to judge")
         return False
     print(figures)

@@ -5,12 +5,13 @@
 A trail pixel of the first (neither black nor a full line colour) has faded further by the
 second, or been drawn again. A line can pass the same pixel again at the same fade level, so a
 few stay as they were: on the animation's own frames, 20 apart, up to 0.5 % of the trail
-pixels; captures a second apart are 19 to 21 frames apart, and leave a little more, so up to
-1 % is allowed once the trails cover 5 % of the area (or 20000 pixels of a large one). They
-lie scattered, or along a row where a line sweeping slowly across rows left each row one
-level, sometimes for dozens of pixels, but never over a patch: a part of the picture that was not put on screen again leaves
-every trail pixel of it as it was, row after row. So the captures are cut into 8 x 8 cells, and
-a cell that holds at least 16 trail pixels, all of them unchanged, is stale.
+pixels; captures a second apart are 19 to 21 frames apart, and leave a little more, so up to 1
+% is allowed once the trails cover 5 % of the area (or 20000 pixels of a large one). They lie
+scattered, or along a row where a line sweeping slowly across rows left each row one level,
+sometimes for dozens of pixels, but never over a patch: a part of the picture that was not put
+on screen again leaves every trail pixel of it as it was, row after row. So the captures are
+cut into 8 x 8 cells, and a cell that holds at least 16 trail pixels, all of them unchanged, is
+stale.
 
     stale-pixels.py FIRST SECOND [GEOMETRY]
 

@@ -288,8 +288,9 @@ test_lib_stop_session_processes() {
     local pid
     for pid in "${XSESSION_WM_PID:-}" "${XSESSION_X_PID:-}"; do
         [[ -n "$pid" ]] || continue
+        # A window manager caught mid-drag on a busy machine can outlast its SIGTERM.
         kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
+        wait_for_exit "$pid" 5 >/dev/null 2>&1 || true
     done
     XSESSION_WM_PID="" XSESSION_X_PID=""
 }

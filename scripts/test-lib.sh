@@ -25,6 +25,9 @@
 #                                 otherwise prints "NAME did not start:" and LOG, and fails
 #   wait_for_exit PID SECONDS     waits for PID and returns its status; kills it and returns
 #                                 124 when it outlives SECONDS
+#   cpu_ticks PID...              the processes' CPU time so far (user and system), in clock
+#                                 ticks (getconf CLK_TCK a second); one gone counts nothing
+#   resident_mb PID               the process's resident memory, in MB
 #   free_uid VARIABLE             sets VARIABLE to a user id that no process and no account
 #                                 has, reserved against every other caller on the machine
 #                                 until this shell exits: a per-user limit (ulimit -u) set for
@@ -165,6 +168,17 @@ wait_for_exit() {
 # have only their own.
 # (The locals' names are the library's own, so that printf -v sets the caller's variable.)
 test_lib_uid_reservations=/tmp/skeinwell-free-uids
+cpu_ticks() {
+    local pid total=0 ticks
+    for pid in "$@"; do
+        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || ticks=0
+        total=$((total + ${ticks:-0}))
+    done
+    echo "$total"
+}
+
+resident_mb() { awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
+
 free_uid() {
     local test_lib_uid test_lib_tries test_lib_reserved test_lib_owner
     mkdir -p "$test_lib_uid_reservations"

@@ -13,11 +13,8 @@ rounds=${ROUNDS:-3}
 seconds=${SECONDS_EACH:-20}
 platforms=${PLATFORMS:-x11 wayland}
 
+source "$here/../../../scripts/test-lib.sh"
 ticks_per_second=$(getconf CLK_TCK)
-# utime + stime of a process, in clock ticks.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Resident memory of a process, in MB.
-resident_mb() { awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }
 
 # Waits until a process's window is up: by its title on X11, by its process in weston's scene.
 wait_for_x11() { wait_for_window "$2" >/dev/null; }
@@ -86,7 +83,6 @@ for platform in $platforms; do
     case "$platform" in
         x11)
             (
-                source "$here/../../../scripts/test-lib.sh"
                 start_xsession
                 run x11 "$XSESSION_X_PID"
             )

@@ -26,7 +26,6 @@ start_xsession "$screen"
 at_exit 'wineserver -k 2>/dev/null || true'
 
 ticks_per_second=$(getconf CLK_TCK)
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 percent() {
     awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
 }

@@ -31,15 +31,6 @@ wine_prefix=$(realpath -m "$root/build/windows/wineprefix-bench")
 source "$root/scripts/test-lib.sh"
 
 ticks_per_second=$(getconf CLK_TCK)
-# utime + stime of the processes given, in clock ticks; those gone count nothing.
-cpu_ticks() {
-    local pid total=0 ticks
-    for pid in "$@"; do
-        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || ticks=0
-        total=$((total + ${ticks:-0}))
-    done
-    echo "$total"
-}
 # The processes of our Wine prefix: the program, its loader and Wine's own server.
 wine_pids() {
     local dir

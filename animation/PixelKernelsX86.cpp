@@ -14,14 +14,14 @@ namespace skeinwell::vector {
 
 namespace {
 
-// floor(c * 250 / 256) is the high half of the 16-bit product (c << 8) * 250: exact for every
-// byte, and true only while the background is black.
+// floor(c * alpha / 256) is the high half of the 16-bit product (c << 8) * alpha: exact for every
+// byte and every factor, and true only while the background is black.
 static_assert(FadeBackground == 0);
 
-// Unpacking a byte beneath a zero byte gives c << 8 in each 16-bit lane.
-inline __m128i Fade16(__m128i c) {
+// Unpacking a byte beneath a zero byte gives c << 8 in each 16-bit lane; `alpha` holds the
+// factor in each 16-bit lane.
+inline __m128i Fade16(__m128i c, __m128i alpha) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i alpha = _mm_set1_epi16(FadeAlpha);
     const __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, c), alpha);
     const __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, c), alpha);
     return _mm_packus_epi16(lo, hi);
@@ -30,9 +30,8 @@ inline __m128i Fade16(__m128i c) {
 // Unpack and pack both work within 128-bit lanes, so the bytes come back in their order.
 // Always inlined, so that no 256-bit value is passed through the stack (which 64-bit Windows
 // aligns to 16 bytes only).
-__attribute__((target("avx2"), always_inline)) inline __m256i Fade32(__m256i c) {
+__attribute__((target("avx2"), always_inline)) inline __m256i Fade32(__m256i c, __m256i alpha) {
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i alpha = _mm256_set1_epi16(FadeAlpha);
     const __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, c), alpha);
     const __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, c), alpha);
     return _mm256_packus_epi16(lo, hi);
@@ -40,11 +39,12 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Fade32(__m256i c) 
 
 } // namespace
 
-std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count) {
+std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha) {
+    const __m128i factor = _mm_set1_epi16(alpha);
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16) {
         auto* at = reinterpret_cast<__m128i*>(bytes + i);
-        _mm_storeu_si128(at, Fade16(_mm_loadu_si128(at)));
+        _mm_storeu_si128(at, Fade16(_mm_loadu_si128(at), factor));
     }
     return i;
 }
@@ -52,14 +52,16 @@ std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count) {
 // The main loop runs on 32-byte aligned vectors, two a step, so that none splits a cache line.
 // The ragged ends are one unaligned vector each: both are faded from the bytes as they were,
 // before the loop writes anything, and stored last, over bytes the loop gave the same values.
-__attribute__((target("avx2"))) std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count) {
+__attribute__((target("avx2"))) std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count,
+                                                     std::uint8_t alpha) {
     if (count < 32) {
-        return FadeSse2(bytes, count);
+        return FadeSse2(bytes, count, alpha);
     }
+    const __m256i factor = _mm256_set1_epi16(alpha);
     auto* const first = reinterpret_cast<__m256i*>(bytes);
     auto* const last = reinterpret_cast<__m256i*>(bytes + count - 32);
-    const __m256i firstFaded = Fade32(_mm256_loadu_si256(first));
-    const __m256i lastFaded = Fade32(_mm256_loadu_si256(last));
+    const __m256i firstFaded = Fade32(_mm256_loadu_si256(first), factor);
+    const __m256i lastFaded = Fade32(_mm256_loadu_si256(last), factor);
     const std::size_t head = (0 - reinterpret_cast<std::uintptr_t>(bytes)) % 32;
     const std::size_t stop = head + (count - head) / 32 * 32;
     std::size_t i = head;
@@ -67,12 +69,12 @@ __attribute__((target("avx2"))) std::size_t FadeAvx2(std::uint8_t* bytes, std::s
         auto* at = reinterpret_cast<__m256i*>(bytes + i);
         const __m256i a = _mm256_load_si256(at);
         const __m256i b = _mm256_load_si256(at + 1);
-        _mm256_store_si256(at, Fade32(a));
-        _mm256_store_si256(at + 1, Fade32(b));
+        _mm256_store_si256(at, Fade32(a, factor));
+        _mm256_store_si256(at + 1, Fade32(b, factor));
     }
     if (i < stop) {
         auto* at = reinterpret_cast<__m256i*>(bytes + i);
-        _mm256_store_si256(at, Fade32(_mm256_load_si256(at)));
+        _mm256_store_si256(at, Fade32(_mm256_load_si256(at), factor));
     }
     _mm256_storeu_si256(last, lastFaded);
     _mm256_storeu_si256(first, firstFaded);
@@ -117,7 +119,8 @@ __attribute__((target("avx2"))) std::size_t ExpandAvx2(const std::uint8_t* from,
 // time, the middle two groups joined from neighbouring vectors; sixteen black pixels are passed
 // by. Touches only the run's bytes.
 __attribute__((target("ssse3"))) std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to,
-                                                           std::size_t count) {
+                                                           std::size_t count, std::uint8_t alpha) {
+    const __m128i factor = _mm_set1_epi16(alpha);
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     const __m128i spreadHigh =
         _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
@@ -132,9 +135,9 @@ __attribute__((target("ssse3"))) std::size_t FadeCopySsse3(std::uint8_t* pixels,
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, _mm_setzero_si128())) == 0xFFFF) {
             continue;
         }
-        const __m128i a = Fade16(rawA);
-        const __m128i b = Fade16(rawB);
-        const __m128i c = Fade16(rawC);
+        const __m128i a = Fade16(rawA, factor);
+        const __m128i b = Fade16(rawB, factor);
+        const __m128i c = Fade16(rawC, factor);
         _mm_storeu_si128(at, a);
         _mm_storeu_si128(at + 1, b);
         _mm_storeu_si128(at + 2, c);
@@ -151,15 +154,25 @@ __attribute__((target("ssse3"))) std::size_t FadeCopySsse3(std::uint8_t* pixels,
 
 namespace {
 
+// The factor, for FadeInLanes: alpha and alpha << 8 in each 16-bit lane.
+struct TLaneFactor {
+    __m256i Low;
+    __m256i High;
+};
+
+__attribute__((target("avx2"), always_inline)) inline TLaneFactor LaneFactor(std::uint8_t alpha) {
+    return {_mm256_set1_epi16(alpha),
+            _mm256_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(alpha << 8)))};
+}
+
 // The same fade as Fade32, worked on each 16-bit lane's two bytes where they are, so that the
-// shuffle unit is left to the widening: the low byte as (c << 8) * 250 >> 16, the high one as
-// the high byte of c * 250, from (c << 8) * (250 << 8) >> 16.
-__attribute__((target("avx2"), always_inline)) inline __m256i FadeInLanes(__m256i c) {
+// shuffle unit is left to the widening: the low byte as (c << 8) * alpha >> 16, the high one as
+// the high byte of c * alpha, from (c << 8) * (alpha << 8) >> 16.
+__attribute__((target("avx2"), always_inline)) inline __m256i FadeInLanes(__m256i c,
+                                                                          TLaneFactor factor) {
     const __m256i high = _mm256_set1_epi16(static_cast<short>(0xFF00));
-    const __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(c, 8), _mm256_set1_epi16(FadeAlpha));
-    const __m256i highProduct = _mm256_mulhi_epu16(
-        _mm256_and_si256(c, high),
-        _mm256_set1_epi16(static_cast<short>(static_cast<std::uint16_t>(FadeAlpha << 8))));
+    const __m256i low = _mm256_mulhi_epu16(_mm256_slli_epi16(c, 8), factor.Low);
+    const __m256i highProduct = _mm256_mulhi_epu16(_mm256_and_si256(c, high), factor.High);
     return _mm256_or_si256(low, _mm256_and_si256(highProduct, high));
 }
 
@@ -181,8 +194,8 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Widen(__m256i fade
 }
 
 // False, with nothing worked out, when all 32 pixels are black: the fade leaves them as they are.
-__attribute__((target("avx2"), always_inline)) inline bool FadeBlock(const std::uint8_t* pixels,
-                                                                     TFadedBlock& block) {
+__attribute__((target("avx2"), always_inline)) inline bool
+FadeBlock(const std::uint8_t* pixels, TLaneFactor factor, TFadedBlock& block) {
     // Dwords 0-2 and 3-5 of a vector, or 2-4 and 5-7, one 128-bit lane each.
     const __m256i low = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
     const __m256i high = _mm256_setr_epi32(2, 3, 4, 0, 5, 6, 7, 0);
@@ -194,9 +207,9 @@ __attribute__((target("avx2"), always_inline)) inline bool FadeBlock(const std::
     if (_mm256_testz_si256(any, any) != 0) {
         return false;
     }
-    block.Bytes[0] = FadeInLanes(raw0);
-    block.Bytes[1] = FadeInLanes(raw1);
-    block.Bytes[2] = FadeInLanes(raw2);
+    block.Bytes[0] = FadeInLanes(raw0, factor);
+    block.Bytes[1] = FadeInLanes(raw1, factor);
+    block.Bytes[2] = FadeInLanes(raw2, factor);
     // Bytes 16-47 and 48-79 of the block.
     const __m256i joined01 = _mm256_permute2x128_si256(block.Bytes[0], block.Bytes[1], 0x21);
     const __m256i joined12 = _mm256_permute2x128_si256(block.Bytes[1], block.Bytes[2], 0x21);
@@ -223,16 +236,17 @@ StoreBlock(const TFadedBlock& block, std::uint8_t* pixels, std::uint8_t* to) {
 // pixels: faded from the bytes as they were before the loop wrote anything, and stored last,
 // over pixels the loop gave the same values.
 __attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to,
-                                                         std::size_t count) {
+                                                         std::size_t count, std::uint8_t alpha) {
     if (count < 32) {
-        return FadeCopySsse3(pixels, to, count);
+        return FadeCopySsse3(pixels, to, count, alpha);
     }
+    const TLaneFactor factor = LaneFactor(alpha);
     const std::size_t blocks = count / 32 * 32;
     TFadedBlock last;
-    const bool lastLit = blocks != count && FadeBlock(pixels + 3 * (count - 32), last);
+    const bool lastLit = blocks != count && FadeBlock(pixels + 3 * (count - 32), factor, last);
     for (std::size_t i = 0; i < blocks; i += 32) {
         TFadedBlock block;
-        if (FadeBlock(pixels + 3 * i, block)) {
+        if (FadeBlock(pixels + 3 * i, factor, block)) {
             StoreBlock(block, pixels + 3 * i, to + 4 * i);
         }
     }

@@ -9,7 +9,8 @@
 //
 // A vector kernel does what its vectors can of a run, from the front, and returns how much that
 // was (bytes for a fade, pixels for an expansion or a fade with its copy); PixelKernels.cpp
-// finishes the rest with the portable kernel. None reads or writes a byte outside the run.
+// finishes the rest with the portable kernel. None reads or writes a byte outside the run. A fade
+// takes its factor, alpha, as the portable one does.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,26 +28,30 @@ namespace skeinwell::vector {
 #ifdef SKEINWELL_X86_KERNELS
 // PixelKernelsX86.cpp. SSE2 is part of x86-64 itself; the others run only where the CPU says
 // it has them.
-std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count);
-std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count);
+std::size_t FadeSse2(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha);
+std::size_t FadeAvx2(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha);
 std::size_t ExpandSsse3(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t ExpandAvx2(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
-std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
-std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                          std::uint8_t alpha);
+std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                         std::uint8_t alpha);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS
 // PixelKernelsNeon.cpp. NEON is part of every ARM64 CPU.
-std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count);
+std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha);
 std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
-std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                         std::uint8_t alpha);
 #endif
 
 #ifdef SKEINWELL_WASM_KERNELS
 // PixelKernelsWasm.cpp. A module built with SIMD128 runs only where it exists.
-std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count);
+std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha);
 std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
-std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                            std::uint8_t alpha);
 #endif
 
 } // namespace skeinwell::vector

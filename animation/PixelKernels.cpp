@@ -110,6 +110,14 @@ bool HasAvx2() {
 }
 #endif
 
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+bool HasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+           __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+}
+#endif
+
 struct TFamilyEntry {
     TKernelFamily Kernels;
     bool (*Runs)();
@@ -146,6 +154,14 @@ constexpr TFamilyEntry Families[] = {
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
       .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>},
      HasAvx2},
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+    {{.Name = "avx512",
+      .Fade = FadeWith<vector::FadeAvx512>,
+      .Expand = ExpandWith<vector::ExpandAvx512>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx512>>},
+     HasAvx512},
+#endif
 #elif defined(SKEINWELL_NEON_KERNELS)
     // NEON is part of every ARM64 CPU.
     {{.Name = "neon",

@@ -62,7 +62,8 @@ std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t p
 }
 
 // Sixteen pixels a step, then eight: each channel faded in its own vector, stored back three
-// ways and four ways with an opaque one; black pixels, a step's worth, are passed by.
+// ways and four ways with an opaque one. Black pixels are stored like the rest: a test for them
+// mispredicts on the edges of every trail.
 std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha) {
     const uint8x16_t factor = vdupq_n_u8(alpha);
@@ -70,9 +71,6 @@ std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
         const uint8x16x3_t bgr = vld3q_u8(pixels);
-        if (vmaxvq_u8(vorrq_u8(vorrq_u8(bgr.val[0], bgr.val[1]), bgr.val[2])) == 0) {
-            continue;
-        }
         const uint8x16x3_t faded{
             {Fade16(bgr.val[0], factor), Fade16(bgr.val[1], factor), Fade16(bgr.val[2], factor)}};
         vst3q_u8(pixels, faded);
@@ -80,9 +78,6 @@ std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
     }
     for (; i + 8 <= count; i += 8, pixels += 24, to += 32) {
         const uint8x8x3_t bgr = vld3_u8(pixels);
-        if (vmaxv_u8(vorr_u8(vorr_u8(bgr.val[0], bgr.val[1]), bgr.val[2])) == 0) {
-            continue;
-        }
         const uint8x8x3_t faded{
             {Fade8(bgr.val[0], factor), Fade8(bgr.val[1], factor), Fade8(bgr.val[2], factor)}};
         vst3_u8(pixels, faded);

@@ -87,7 +87,8 @@ std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_
 
 // Sixteen pixels a step, as the expansion, with the three vectors faded on their way through:
 // the fade works on bytes wherever they lie, so the faded vectors are both stored back and
-// widened. Sixteen black pixels are passed by, their copy already black.
+// widened. Black pixels are stored like the rest: a test for them mispredicts on the edges of
+// every trail.
 std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                             std::uint8_t alpha) {
     const v128_t factor = wasm_u8x16_splat(alpha);
@@ -96,9 +97,6 @@ std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t 
         const v128_t a = wasm_v128_load(pixels);
         const v128_t b = wasm_v128_load(pixels + 16);
         const v128_t c = wasm_v128_load(pixels + 32);
-        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(a, b), c))) {
-            continue;
-        }
         const v128_t fadedA = Fade16(a, factor);
         const v128_t fadedB = Fade16(b, factor);
         const v128_t fadedC = Fade16(c, factor);

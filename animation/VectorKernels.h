@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-// The vector kernels, one file per instruction-set family (x86-64's SSE2, SSSE3 and AVX2 share
-// PixelKernelsX86.cpp; ARM64's NEON has PixelKernelsNeon.cpp, WebAssembly's SIMD128
+// The vector kernels, one file per instruction-set family (x86-64's SSE2, SSSE3, AVX2 and AVX-512
+// share PixelKernelsX86.cpp; ARM64's NEON has PixelKernelsNeon.cpp, WebAssembly's SIMD128
 // PixelKernelsWasm.cpp), and which of those files this build compiles: decided here, once, from
 // the compiler's own macros. Each file is guarded as a whole by its family's macro below; on any
 // other CPU only the portable kernels exist.
@@ -17,6 +17,11 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) // GCC and clang, on Linux and MinGW alike
 #define SKEINWELL_X86_KERNELS 1
+// Not for 64-bit Windows, whose stack is aligned to 16 bytes only: GCC spills 64-byte registers
+// there with aligned moves (GCC bug 54412).
+#ifndef _WIN32
+#define SKEINWELL_X86_AVX512_KERNELS 1
+#endif
 #elif defined(__aarch64__) && defined(__ARM_NEON)
 #define SKEINWELL_NEON_KERNELS 1
 #elif defined(__wasm_simd128__) // WebAssembly built with -msimd128
@@ -36,6 +41,16 @@ std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t co
                           std::uint8_t alpha);
 std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha);
+#endif
+
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+// PixelKernelsX86.cpp too: AVX-512 with its byte and word instructions (BW), on 128- and 256-bit
+// vectors as well (VL), and its byte permutes (VBMI). Masked loads and stores take a run's
+// ragged end, so these do the whole run.
+std::size_t FadeAvx512(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha);
+std::size_t ExpandAvx512(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
+std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                           std::uint8_t alpha);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS

@@ -49,6 +49,8 @@ std::vector<std::string> NamesOf(std::span<const TKernelFamily> families) {
 struct TInstructionSets {
     bool Ssse3 = false;
     bool Avx2 = false;
+    // F, BW, VL and VBMI, and the system saving the mask and 512-bit registers too.
+    bool Avx512 = false;
 };
 
 TInstructionSets AskCpuid() {
@@ -57,14 +59,16 @@ TInstructionSets AskCpuid() {
     unsigned a = 0, b = 0, c = 0, d = 0;
     __cpuid(1, a, b, c, d);
     sets.Ssse3 = (c >> 9 & 1) != 0;
-    const bool osSavesAvx = (c >> 27 & 1) != 0 && [] {
+    const unsigned saved = (c >> 27 & 1) == 0 ? 0 : [] {
         unsigned lo = 0, hi = 0;
         __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-        return (lo & 6) == 6;
+        return lo;
     }();
-    if (osSavesAvx && __get_cpuid_max(0, nullptr) >= 7) {
+    if ((saved & 6) == 6 && __get_cpuid_max(0, nullptr) >= 7) {
         __cpuid_count(7, 0, a, b, c, d);
         sets.Avx2 = (b >> 5 & 1) != 0;
+        sets.Avx512 = (saved & 0xE6) == 0xE6 && (b >> 16 & 1) != 0 && (b >> 30 & 1) != 0 &&
+                      (b >> 31 & 1) != 0 && (c >> 1 & 1) != 0;
     }
 #endif
     return sets;
@@ -81,8 +85,14 @@ struct TExpectedFamily {
 TEST(PixelKernels, OffersEveryFamilyThisCpuCanRun) {
     const TInstructionSets cpu = AskCpuid();
 #if defined(__x86_64__)
-    // SSE2 is part of x86-64 itself.
-    const TExpectedFamily built[] = {{"sse2", true}, {"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
+    // SSE2 is part of x86-64 itself. No AVX-512 for 64-bit Windows (see VectorKernels.h).
+    const TExpectedFamily built[] = {{"sse2", true},
+                                     {"ssse3", cpu.Ssse3},
+                                     {"avx2", cpu.Avx2},
+#ifndef _WIN32
+                                     {"avx512", cpu.Avx512}
+#endif
+    };
 #elif defined(__aarch64__)
     // NEON is part of every ARM64 CPU.
     static_cast<void>(cpu);

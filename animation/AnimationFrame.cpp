@@ -26,7 +26,7 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     MoveEndpoints(animation.Endpoints, animation.Bounds, random);
     TTrailBitmap& trail = animation.TrailBitmap;
-    FadeTrail(trail, target.FrameCopy());
+    BeginFrameWithFade(trail, target.FrameCopy());
     for (const TLine& line : Lines) {
         const TEndpoint& from = animation.Endpoints[line.From];
         const TEndpoint& to = animation.Endpoints[line.To];

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
+// One frame of the animation: the points moved, the trails faded, the lines stroked and shown.
 #pragma once
 
 #include "animation/Color.h"
 #include "animation/EndpointMotion.h"
 #include "animation/Random.h"
-#include "animation/TrailSurface.h"
+#include "animation/StrokeSegment.h"
+#include "animation/TrailBitmap.h"
 
 #include <array>
 #include <cstddef>

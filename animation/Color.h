@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The colours the lines are drawn in, as the program keeps them: $00BBGGRR.
 #pragma once
 
 #include <cstdint>

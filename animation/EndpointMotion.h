@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The moving points the lines are drawn between: where they start and how they bounce.
 #pragma once
 
 #include "animation/Random.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The colours a trail may hold, worked out independently of the fade under test.
 #pragma once
 
 #include "animation/Color.h"

@@ -35,20 +35,4 @@ void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     target.PresentFrame(animation.TrailBitmap);
 }
 
-namespace {
-
-TAnimation Animation;
-TSeededRandom Random;
-
-} // namespace
-
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight) {
-    Random.SeedFromClock();
-    InitAnimation(Animation, viewWidth, viewHeight, Random);
-}
-
-void StepFrame(TFrameTarget& target) {
-    StepFrame(Animation, Random, target);
-}
-
 } // namespace skeinwell

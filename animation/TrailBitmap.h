@@ -3,6 +3,7 @@
 // copy a frame keeps up to date as it draws.
 #pragma once
 
+#include "animation/CacheLineMemory.h"
 #include "animation/Color.h"
 #include "animation/PixelView.h"
 #include "animation/SpanFill.h"
@@ -10,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace skeinwell {
 
@@ -71,7 +71,8 @@ class TTrailBitmap {
     friend void ClearTrail(TTrailBitmap& bitmap);
     friend void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
 
-    std::vector<std::uint8_t> Bytes;
+    // Each row on a cache line of its own (RowStride).
+    TCacheLineBytes Bytes;
     TPixelView View;
     TTileMap Tiles;
     std::uint8_t Alpha = skeinwell::FadeAlpha;

@@ -68,7 +68,7 @@ pid=$!
 sleep 2
 check "--root: every pixel of the root window is a faded line colour" \
     only_faded_colours root 800x600+0+0
-check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x600+0+0
+check "--root: every line's colour is drawn" draws_every_line root 800x600+0+0
 capture_twice "$logs"
 check_nothing_stale "--root: a second later every trail pixel has faded or been drawn again" \
     "$logs/first.png" "$logs/second.png" 800x600+0+0

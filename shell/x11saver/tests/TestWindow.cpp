@@ -5,7 +5,11 @@
 // visual) or 32 (a TrueColor visual with alpha), or an input-only one, maps it and prints its
 // id in hex. Then reads commands, one a line, from stdin:
 //   resize W H    gives the window that size
+//   move X Y      puts its top-left corner there (off the screen too)
 //   destroy       destroys it
+//   fake-resize W H, fake-destroy
+//                 sends the window's watchers a ConfigureNotify of that size, or a
+//                 DestroyNotify, as any client can, while the window stays as it is
 // and ends at the end of stdin.
 
 #include <cstdio>
@@ -31,6 +35,14 @@ xcb_visualtype_t* VisualOfDepth(xcb_screen_t* screen, std::uint8_t depth) {
         }
     }
     return nullptr;
+}
+
+// An event goes out as the 32 bytes every event has.
+void SendToWatchers(xcb_connection_t* connection, xcb_window_t window, const void* event,
+                    std::size_t size) {
+    char bytes[32] = {};
+    std::memcpy(bytes, event, size);
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, bytes);
 }
 
 } // namespace
@@ -86,8 +98,26 @@ int main(int argc, char** argv) {
             std::cin >> size[0] >> size[1];
             xcb_configure_window(connection, window,
                                  XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        } else if (command == "move") {
+            std::int32_t place[2] = {};
+            std::cin >> place[0] >> place[1];
+            xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                                 place);
         } else if (command == "destroy") {
             xcb_destroy_window(connection, window);
+        } else if (command == "fake-resize") {
+            xcb_configure_notify_event_t configure{};
+            configure.response_type = XCB_CONFIGURE_NOTIFY;
+            configure.event = window;
+            configure.window = window;
+            std::cin >> configure.width >> configure.height;
+            SendToWatchers(connection, window, &configure, sizeof configure);
+        } else if (command == "fake-destroy") {
+            xcb_destroy_notify_event_t destroy{};
+            destroy.response_type = XCB_DESTROY_NOTIFY;
+            destroy.event = window;
+            destroy.window = window;
+            SendToWatchers(connection, window, &destroy, sizeof destroy);
         }
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         std::printf("done\n");

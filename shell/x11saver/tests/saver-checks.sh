@@ -6,7 +6,8 @@
 #                                       times (prints a few others when not)
 #   draws_all_three WINDOW GEOMETRY     lime, purple and yellow at full strength are there
 #   draws_nothing WINDOW GEOMETRY       no line colour at all, faded or not
-#   picture_changes WINDOW              two captures a quarter of a second apart differ
+#   picture_changes WINDOW [GEOMETRY]   two captures a quarter of a second apart differ (in
+#                                       GEOMETRY, when given)
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
@@ -62,10 +63,11 @@ draws_nothing() {
 }
 
 picture_changes() {
-    local first second
-    first=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    local first second crop=()
+    [[ -z "${2:-}" ]] || crop=(-crop "$2" +repage)
+    first=$(import -window "$1" "${crop[@]}" rgb:- 2>/dev/null | md5sum)
     sleep 0.25
-    second=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    second=$(import -window "$1" "${crop[@]}" rgb:- 2>/dev/null | md5sum)
     [[ "$first" != "$second" ]]
 }
 

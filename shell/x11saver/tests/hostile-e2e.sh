@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The screensaver program against what a hostile desktop or a tight account does to it: events
+# that other clients send, windows far bigger than any screen, a server that stops reading, no
+# shared memory to be had, and limits on file sizes and descriptors. It goes on drawing, or
+# ends with one line and status 1; a stop signal ends it with 0 whatever the server does.
+#   hostile-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FAILING_MEMFD [sanitized]
+# With "sanitized" the case that limits memory is skipped: the sanitizers need more.
+set -euo pipefail
+program=$1 test_window=$2 failing_memfd=$3 sanitized=${4:-}
+here=$(dirname "$0")
+source "$here/../../../scripts/test-lib.sh"
+source "$here/saver-checks.sh"
+logs=$(mktemp -d)
+at_exit 'rm -rf "$logs"'
+
+open_window() {
+    coproc WINDOW_PROC { "$test_window" "$@"; }
+    read -r WINDOW <&"${WINDOW_PROC[0]}"
+}
+window_command() {
+    echo "$*" >&"${WINDOW_PROC[1]}"
+    read -r _ <&"${WINDOW_PROC[0]}"
+}
+close_test_window() {
+    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
+    exec {input}>&-
+    wait "$pid" || true
+}
+running() { kill -0 "$1" 2>/dev/null; }
+shares_memory() { grep -q 'memfd:skeinwell-frame' "/proc/$XVFB_PID/maps"; }
+# The part of the screen at GEOMETRY shows only the test window's own grey: nothing drawn.
+only_the_windows_grey() {
+    [[ "$(capture_colours root "$1")" == "#808080" ]]
+}
+
+start_xvfb display -screen 0 800x600x24
+export DISPLAY=$display
+
+# --- events another client sends: they say nothing of the window -----------------------------
+# A fake 1 x 1 would stop the frames; a fake 100 x 100 would leave the rest of the window still;
+# a fake destruction would end the program.
+for fake in "fake-resize 1 1" "fake-resize 100 100" "fake-destroy"; do
+    open_window 400 300
+    "$program" --window-id "$WINDOW" 2>"$logs/saver.log" &
+    pid=$!
+    sleep 1
+    window_command "$fake"
+    sleep 0.5
+    CHECK_PREFIX="$fake from another client: "
+    check "it draws on beyond a 100 x 100 corner" picture_changes "$WINDOW" 300x300+100+0
+    check "every pixel of 400 x 300 is a faded line colour" only_faded_colours "$WINDOW" 400x300+0+0
+    check "SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+    CHECK_PREFIX=
+    close_test_window
+done
+
+# --- windows far bigger than a screen: the top-left 16384 x 16384 is drawn --------------------
+# Each one placed so that the screen shows where the drawn part ends: 384 pixels drawn, and
+# then the window's own grey.
+while read -r width height x y drawn grey; do
+    open_window 200 200
+    window_command resize "$width" "$height"
+    window_command move "$x" "$y"
+    "$program" --window-id "$WINDOW" 2>"$logs/saver.log" &
+    pid=$!
+    sleep 1.5
+    CHECK_PREFIX="a window of $width x $height at $x, $y: "
+    check "it draws up to the 16384th pixel" only_faded_colours root "$drawn"
+    check "and nothing beyond it" only_the_windows_grey "$grey"
+    check "SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+    check "it says nothing on the way" test ! -s "$logs/saver.log"
+    CHECK_PREFIX=
+    close_test_window
+done <<'EOF'
+65535 200 -16000 0 384x200+0+0 416x200+384+0
+200 65535 0 -16000 200x384+0+0 200x216+0+384
+EOF
+# The biggest frame still needs its memory: where there is too little, one line.
+if [[ $sanitized == sanitized ]]; then
+    skip "a window of 65535 x 65535 in 500 MB of address space: one line, status 1" sanitizers
+else
+    open_window 65535 65535
+    status=0
+    said=$( (ulimit -v 500000 && exec "$program" --window-id "$WINDOW") 2>&1) || status=$?
+    check "a window of 65535 x 65535 in 500 MB of address space: one line, status 1 ($said)" \
+        test "$status:$said" = "1:skeinwell: cannot go on: out of memory"
+    close_test_window
+fi
+
+# --- no shared segment to be had: plain images instead ----------------------------------------
+# A file-size limit below the frame's 1.9 MB (ftruncate fails with EFBIG, and SIGXFSZ would end
+# the program with a core), and memfd_create refused in each way it can be.
+no_segment_runs() {
+    local description=$1 pid
+    shift
+    "$@" 2>"$logs/saver.log" &
+    pid=$!
+    sleep 1.5
+    CHECK_PREFIX="$description: "
+    check "it runs" running "$pid"
+    check "without a shared segment" eval '! shares_memory'
+    check "every pixel of the root window is a faded line colour" \
+        only_faded_colours root 800x600+0+0
+    check "the picture changes" picture_changes root
+    check "SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+    check "it says nothing on the way" test ! -s "$logs/saver.log"
+    CHECK_PREFIX=
+}
+no_segment_runs "ulimit -f 1000" sh -c 'ulimit -f 1000 && exec "$0" --root' "$program"
+for error in ENOSYS EPERM EMFILE; do
+    no_segment_runs "memfd_create failing with $error" env MEMFD_FAILS_WITH=$error \
+        LD_PRELOAD="$failing_memfd" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        "$program" --root
+done
+# Too few descriptors to start at all is said as such; the fewest it needs are enough.
+status=0
+said=$(sh -c 'ulimit -n 5 && exec "$0" --root' "$program" 2>&1) || status=$?
+check "ulimit -n 5: one line naming the limit, status 1 ($said)" test "$status:$said" = \
+    "1:skeinwell: cannot start: the limit on open files is 5 (ulimit -n), and Skeinwell needs at least 6"
+sh -c 'ulimit -n 6 && exec "$0" --root' "$program" 2>"$logs/saver.log" &
+pid=$!
+sleep 1.5
+check "ulimit -n 6: it draws, through a shared segment" shares_memory
+check "ulimit -n 6: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+check "ulimit -n 6: it says nothing on the way" test ! -s "$logs/saver.log"
+
+# --- a server that stops reading: a stop signal still ends the program at once ---------------
+# Without shared memory every frame goes down the socket, and a stopped server soon leaves the
+# program waiting in a write; one stopped before the program starts leaves it waiting for the
+# server's greeting.
+start_xvfb display -screen 0 2560x1700x24 -extension MIT-SHM
+export DISPLAY=$display
+for signal in TERM INT; do
+    "$program" --root 2>"$logs/saver.log" &
+    pid=$!
+    sleep 1.5
+    kill -STOP "$XVFB_PID"
+    sleep 1
+    kill -"$signal" "$pid"
+    check "the server stopped while it draws: SIG$signal ends it with 0 within 0.5 s" \
+        ends_within "$pid" 0.5
+    kill -CONT "$XVFB_PID"
+done
+kill -STOP "$XVFB_PID"
+"$program" --root 2>"$logs/saver.log" &
+pid=$!
+sleep 1
+check "the server stopped before it starts: SIGTERM ends it with 0 within 0.5 s" \
+    ends_on_sigterm "$pid" 0.5
+kill -CONT "$XVFB_PID"
+
+finish "$logs/saver.log"

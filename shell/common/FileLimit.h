@@ -6,6 +6,9 @@
 
 namespace skeinwell {
 
+// The descriptors open now (those the process was started with among them).
+unsigned long OpenFileCount();
+
 // "the limit on open files is 5 (ulimit -n), and Skeinwell needs at least 6" where the limit
 // is below needed; empty otherwise.
 std::string FileLimitProblem(unsigned long needed);

@@ -24,8 +24,10 @@ namespace {
 
 using namespace skeinwell::x11saver;
 
-// stdin, stdout and stderr; the connection; and, while it is made, stderr held (two).
-constexpr unsigned long FilesNeeded = 6;
+// Beside those open from the start (stdin, stdout and stderr at least): the connection, and
+// stderr held while it is made (two); afterwards the frame timer and, for a moment, the shared
+// segment's take the two held ones' places.
+constexpr unsigned long FilesOpened = 3;
 
 int Run(int argc, char** argv) {
     // First, so that a SIGTERM sent the moment we start still ends us with 0.
@@ -39,7 +41,9 @@ int Run(int argc, char** argv) {
         }
         return 0;
     }
-    if (const std::string problem = skeinwell::FileLimitProblem(FilesNeeded); !problem.empty()) {
+    if (const std::string problem =
+            skeinwell::FileLimitProblem(skeinwell::OpenFileCount() + FilesOpened);
+        !problem.empty()) {
         throw TFailure("cannot start: " + problem);
     }
     int screen = 0;

@@ -9,8 +9,8 @@
 
 extern "C" int memfd_create(const char* /*name*/, unsigned int /*flags*/) {
     const char* named = std::getenv("MEMFD_FAILS_WITH");
-    errno = named != nullptr && std::strcmp(named, "EPERM") == 0   ? EPERM
+    errno = named != nullptr && std::strcmp(named, "EPERM") == 0    ? EPERM
             : named != nullptr && std::strcmp(named, "EMFILE") == 0 ? EMFILE
-                                                                     : ENOSYS;
+                                                                    : ENOSYS;
     return -1;
 }

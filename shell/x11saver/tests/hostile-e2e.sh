@@ -114,17 +114,30 @@ for error in ENOSYS EPERM EMFILE; do
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
         "$program" --root
 done
-# Too few descriptors to start at all is said as such; the fewest it needs are enough.
-status=0
-said=$(sh -c 'ulimit -n 5 && exec "$0" --root' "$program" 2>&1) || status=$?
-check "ulimit -n 5: one line naming the limit, status 1 ($said)" test "$status:$said" = \
-    "1:skeinwell: cannot start: the limit on open files is 5 (ulimit -n), and Skeinwell needs at least 6"
-sh -c 'ulimit -n 6 && exec "$0" --root' "$program" 2>"$logs/saver.log" &
+# Too few descriptors to start at all is said as such, counting those it was started with; the
+# fewest it needs are enough. with_files LIMIT OPEN COMMAND... runs COMMAND with OPEN
+# descriptors open (stdin, stdout, stderr and more) and at most LIMIT, in place of the shell
+# that calls it: in a subshell, $(...) or &.
+with_files() {
+    exec bash -c 'for fd in /proc/$$/fd/*; do fd=${fd##*/}; ((fd < 3)) || eval "exec $fd>&-"; done
+        for ((fd = 3; fd < $1; fd++)); do eval "exec $fd</dev/null"; done
+        ulimit -n "$0" && shift && exec "$@"' "$@"
+}
+while read -r limit open needed; do
+    status=0
+    said=$(with_files "$limit" "$open" "$program" --root 2>&1) || status=$?
+    check "ulimit -n $limit with $open open: one line naming the limit, status 1 ($said)" \
+        test "$status:$said" = "1:skeinwell: cannot start: the limit on open files is $limit (ulimit -n), and Skeinwell needs at least $needed"
+done <<'EOF'
+5 3 6
+6 4 7
+EOF
+with_files 6 3 "$program" --root 2>"$logs/saver.log" &
 pid=$!
 sleep 1.5
-check "ulimit -n 6: it draws, through a shared segment" shares_memory
-check "ulimit -n 6: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
-check "ulimit -n 6: it says nothing on the way" test ! -s "$logs/saver.log"
+check "ulimit -n 6 with 3 open: it draws, through a shared segment" shares_memory
+check "ulimit -n 6 with 3 open: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
+check "ulimit -n 6 with 3 open: it says nothing on the way" test ! -s "$logs/saver.log"
 
 # --- a server that stops reading: a stop signal still ends the program at once ---------------
 # Without shared memory every frame goes down the socket, and a stopped server soon leaves the

@@ -18,24 +18,9 @@
 #include <iostream>
 #include <string>
 #include <xcb/xcb.h>
+#include <xcb/xcb_aux.h>
 
 namespace {
-
-xcb_visualtype_t* VisualOfDepth(xcb_screen_t* screen, std::uint8_t depth) {
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
-         xcb_depth_next(&depths)) {
-        if (depths.data->depth != depth) {
-            continue;
-        }
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-             xcb_visualtype_next(&visuals)) {
-            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
-                return visuals.data;
-            }
-        }
-    }
-    return nullptr;
-}
 
 // An event goes out as the 32 bytes every event has.
 void SendToWatchers(xcb_connection_t* connection, xcb_window_t window, const void* event,
@@ -69,7 +54,8 @@ int main(int argc, char** argv) {
                           XCB_CW_OVERRIDE_REDIRECT, values);
     } else {
         const auto depth = static_cast<std::uint8_t>(kind == "32" ? 32 : 24);
-        xcb_visualtype_t* visual = VisualOfDepth(screen, depth);
+        const xcb_visualtype_t* visual =
+            xcb_aux_find_visual_by_attrs(screen, XCB_VISUAL_CLASS_TRUE_COLOR, depth);
         if (visual == nullptr) {
             std::fprintf(stderr, "saver_test_window: no %d-bit TrueColor visual\n", depth);
             return 1;

@@ -5,7 +5,7 @@
 # shared memory to be had, and limits on file sizes and descriptors. It goes on drawing, or
 # ends with one line and status 1; a stop signal ends it with 0 whatever the server does.
 #   hostile-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FAILING_MEMFD [sanitized]
-# With "sanitized" the case that limits memory is skipped: the sanitizers need more.
+# With "sanitized" the case that limits memory is skipped.
 set -euo pipefail
 program=$1 test_window=$2 failing_memfd=$3 sanitized=${4:-}
 here=$(dirname "$0")
@@ -76,17 +76,19 @@ done <<'EOF'
 65535 200 -16000 0 384x200+0+0 416x200+384+0
 200 65535 0 -16000 200x384+0+0 200x216+0+384
 EOF
-# The biggest frame still needs its memory: where there is too little, one line.
-if [[ $sanitized == sanitized ]]; then
-    skip "a window of 65535 x 65535 in 500 MB of address space: one line, status 1" sanitizers
-else
-    open_window 65535 65535
-    status=0
+# The biggest frame still needs its memory: where there is too little, one line. The sanitizers
+# need more address space than that for themselves.
+[[ $sanitized == sanitized ]] || test_set_prereq UNSANITIZED
+fails_in_500_mb() {
+    local status=0 said
     said=$( (ulimit -v 500000 && exec "$program" --window-id "$WINDOW") 2>&1) || status=$?
-    check "a window of 65535 x 65535 in 500 MB of address space: one line, status 1 ($said)" \
-        test "$status:$said" = "1:skeinwell: cannot go on: out of memory"
-    close_test_window
-fi
+    [[ "$status:$said" == "1:skeinwell: cannot go on: out of memory" ]] ||
+        { echo "  status $status, said: $said"; return 1; }
+}
+open_window 65535 65535
+check --needs UNSANITIZED "a window of 65535 x 65535 in 500 MB of address space: one line, status 1" \
+    fails_in_500_mb
+close_test_window
 
 # --- no shared segment to be had: plain images instead ----------------------------------------
 # A file-size limit below the frame's 1.9 MB (ftruncate fails with EFBIG, and SIGXFSZ would end

@@ -14,19 +14,6 @@ source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
 
-open_window() {
-    coproc WINDOW_PROC { "$test_window" "$@"; }
-    read -r WINDOW <&"${WINDOW_PROC[0]}"
-}
-window_command() {
-    echo "$*" >&"${WINDOW_PROC[1]}"
-    read -r _ <&"${WINDOW_PROC[0]}"
-}
-close_test_window() {
-    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
-    exec {input}>&-
-    wait "$pid" || true
-}
 running() { kill -0 "$1" 2>/dev/null; }
 shares_memory() { grep -q 'memfd:skeinwell-frame' "/proc/$XVFB_PID/maps"; }
 # The part of the screen at GEOMETRY shows only the test window's own grey: nothing drawn.

@@ -11,6 +11,11 @@
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
+#   open_window ARGUMENT...             a window of the test's (saver_test_window ARGUMENT...,
+#                                       the program in $test_window), driven through a
+#                                       coprocess: WINDOW holds its id
+#   window_command COMMAND...           one of its commands (resize W H, move X Y, ...)
+#   close_test_window                   closes the coprocess's input, and so the window
 
 # Black, and each line colour faded by floor(c * 250 / 256) a channel until it is black.
 faded_colour_list() {
@@ -102,4 +107,20 @@ ends_by_itself() {
 
 root_id() {
     xwininfo -root | awk '/Window id/ {print $4}'
+}
+
+open_window() {
+    coproc WINDOW_PROC { "$test_window" "$@"; }
+    read -r WINDOW <&"${WINDOW_PROC[0]}"
+}
+
+window_command() {
+    echo "$*" >&"${WINDOW_PROC[1]}"
+    read -r _ <&"${WINDOW_PROC[0]}"
+}
+
+close_test_window() {
+    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
+    exec {input}>&-
+    wait "$pid" || true
 }

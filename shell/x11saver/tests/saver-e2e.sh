@@ -13,22 +13,6 @@ source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
 
-# A window of the test's, driven through a coprocess: WINDOW holds its id. It goes when the
-# coprocess's input is closed.
-open_window() {
-    coproc WINDOW_PROC { "$test_window" "$@"; }
-    read -r WINDOW <&"${WINDOW_PROC[0]}"
-}
-window_command() {
-    echo "$*" >&"${WINDOW_PROC[1]}"
-    read -r _ <&"${WINDOW_PROC[0]}"
-}
-close_test_window() {
-    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
-    exec {input}>&-
-    wait "$pid" || true
-}
-
 # One line on stderr, and status 1.
 fails_with() {
     local expected=$1 status=0 out

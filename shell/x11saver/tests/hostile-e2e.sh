@@ -5,7 +5,8 @@
 # shared memory to be had, and limits on file sizes and descriptors. It goes on drawing, or
 # ends with one line and status 1; a stop signal ends it with 0 whatever the server does.
 #   hostile-e2e.sh PATH_TO_PROGRAM PATH_TO_TEST_WINDOW PATH_TO_FAILING_MEMFD [sanitized]
-# With "sanitized" the case that limits memory is skipped.
+# With "sanitized" the cases that limit memory, and the one that gives the fewest descriptors
+# it needs, are skipped.
 set -euo pipefail
 program=$1 test_window=$2 failing_memfd=$3 sanitized=${4:-}
 here=$(dirname "$0")
@@ -13,6 +14,7 @@ source "$here/../../../scripts/test-lib.sh"
 source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
+[[ $sanitized == sanitized ]] || test_set_prereq UNSANITIZED
 
 running() { kill -0 "$1" 2>/dev/null; }
 shares_memory() { grep -q 'memfd:skeinwell-frame' "/proc/$XVFB_PID/maps"; }
@@ -65,7 +67,6 @@ done <<'EOF'
 EOF
 # The biggest frame still needs its memory: where there is too little, one line. The sanitizers
 # need more address space than that for themselves.
-[[ $sanitized == sanitized ]] || test_set_prereq UNSANITIZED
 fails_in_500_mb() {
     local status=0 said
     said=$( (ulimit -v 500000 && exec "$program" --window-id "$WINDOW") 2>&1) || status=$?
@@ -121,12 +122,18 @@ done <<'EOF'
 5 3 6
 6 4 7
 EOF
-with_files 6 3 "$program" --root 2>"$logs/saver.log" &
-pid=$!
-sleep 1.5
-check "ulimit -n 6 with 3 open: it draws, through a shared segment" shares_memory
-check "ulimit -n 6 with 3 open: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5
-check "ulimit -n 6 with 3 open: it says nothing on the way" test ! -s "$logs/saver.log"
+# The sanitizers open descriptors of their own (a pipe to test memory through) as it runs.
+runs_with_the_fewest_files() {
+    local pid
+    with_files 6 3 "$program" --root 2>"$logs/saver.log" &
+    pid=$!
+    sleep 1.5
+    shares_memory || { echo "  no shared segment"; kill "$pid"; wait "$pid"; return 1; }
+    ends_on_sigterm "$pid" 0.5 && test ! -s "$logs/saver.log"
+}
+check --needs UNSANITIZED \
+    "ulimit -n 6 with 3 open: it draws through a shared segment, silent, and SIGTERM ends it with 0" \
+    runs_with_the_fewest_files
 
 # --- a server that stops reading: a stop signal still ends the program at once ---------------
 # Without shared memory every frame goes down the socket, and a stopped server soon leaves the

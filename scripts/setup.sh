@@ -8,8 +8,9 @@ packages=(
     # build
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    # the X11 screensaver program: plain xcb with its shared-memory extension
-    libxcb-shm0-dev
+    # the X11 screensaver program: plain xcb with its shared-memory extension, and xcb-util's
+    # look-ups of screens and visuals
+    libxcb-shm0-dev libxcb-util-dev
     # the window's text face, with metrics close to the classic dialog font
     fonts-liberation fonts-dejavu-core
     # tests and benchmarks

@@ -6,6 +6,7 @@
 #include "shell/x11saver/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,12 @@ class TSaver {
 
     // What one event means; false once the window is gone.
     bool Handle(const xcb_generic_event_t& event) {
-        switch (event.response_type & 0x7f) {
+        // Any client may send any event to the window: only the server's own say what became
+        // of it.
+        if ((event.response_type & 0x80) != 0) {
+            return true;
+        }
+        switch (event.response_type) {
         case 0:
             return HandleError(reinterpret_cast<const xcb_generic_error_t&>(event));
         case XCB_CONFIGURE_NOTIFY: {
@@ -64,6 +70,8 @@ class TSaver {
 
   private:
     void Resize(std::int32_t width, std::int32_t height) {
+        width = std::min(width, MaxFrameSide);
+        height = std::min(height, MaxFrameSide);
         // Below 2 x 2 there is no room for the points: wait for a bigger window.
         const bool drawable = width >= 2 && height >= 2;
         const bool sameSize =
@@ -102,12 +110,10 @@ using TEvent = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
 } // namespace
 
-int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
-             const TStopSignals& signals) {
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window) {
     TSaver saver(connection, window);
     TFrameClock clock;
-    pollfd watched[] = {{signals.Descriptor(), POLLIN, 0},
-                        {clock.Descriptor(), POLLIN, 0},
+    pollfd watched[] = {{clock.Descriptor(), POLLIN, 0},
                         {xcb_get_file_descriptor(connection), POLLIN, 0}};
     for (;;) {
         // Everything the server has sent, and the frame when it is due. Waiting on the frame
@@ -137,10 +143,7 @@ int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
         if (poll(watched, std::size(watched), -1) < 0 && errno != EINTR) {
             throw TFailure(std::string("cannot go on: ") + std::strerror(errno));
         }
-        if (watched[0].revents != 0) {
-            return 0;
-        }
-        if (watched[1].revents != 0 && clock.TakeTicks() > 0) {
+        if (watched[0].revents != 0 && clock.TakeTicks() > 0) {
             saver.Tick();
         }
     }

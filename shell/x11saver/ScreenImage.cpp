@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/ScreenImage.h"
 
-#include "shell/x11saver/Failure.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -80,34 +78,39 @@ void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
         return;
     }
     ReleaseSegment();
-    const int fd = memfd_create("skeinwell-frame", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-        if (fd >= 0) {
-            close(fd);
-        }
-        throw TFailure("cannot go on: no memory for a " + std::to_string(width) + " x " +
-                       std::to_string(height) + " frame");
+    if (!ShareSegment(bytes)) {
+        // No segment (memfd_create refused or missing, no descriptor left, a file-size limit
+        // below the frame), or the server cannot map it (a different machine behind a local
+        // socket, say): put images instead, from now on.
+        SharedMemory = false;
+        UsePlainImages(bytes, rowBytes);
     }
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+}
+
+bool TScreenImage::ShareSegment(std::size_t bytes) {
+    const int fd = memfd_create("skeinwell-frame", MFD_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    void* mapped = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+        mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
     if (mapped == MAP_FAILED) {
         close(fd);
-        throw TFailure("cannot go on: no memory for a " + std::to_string(width) + " x " +
-                       std::to_string(height) + " frame");
+        return false;
     }
     SegmentId = xcb_generate_id(Connection);
     // xcb closes the descriptor once it is sent; the server only reads the segment.
     const auto attach = xcb_shm_attach_fd_checked(Connection, SegmentId, fd, 1);
     if (xcb_generic_error_t* error = xcb_request_check(Connection, attach)) {
-        // The server cannot map it (a different machine behind a local socket, say): put
-        // images instead.
         std::free(error);
         munmap(mapped, bytes);
-        SharedMemory = false;
-        UsePlainImages(bytes, rowBytes);
-        return;
+        return false;
     }
     Segment = static_cast<std::uint8_t*>(mapped);
     SegmentBytes = bytes;
+    return true;
 }
 
 void TScreenImage::UsePlainImages(std::size_t bytes, std::size_t rowBytes) {

@@ -43,6 +43,8 @@ class TScreenImage final : public TFrameTarget {
     std::uint8_t* Bits();
     std::ptrdiff_t Stride() const;
     void ReleaseSegment();
+    // A segment of that size, shared with the server; false where there can be none.
+    bool ShareSegment(std::size_t bytes);
     void UsePlainImages(std::size_t bytes, std::size_t rowBytes);
     void PutSharedRect(const TRect& rect, bool last);
     void PutPlainRect(const TRect& rect);

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The built program in a real X server with a window manager, as a user runs it: its window's
 # title, size and hints, what it shows and that it keeps it up to date, the rate its frames
-# come at, and that closing it ends the process with status 0.
+# come at, and that closing it, or destroying its window from another client, ends the process
+# with status 0.
 #   window-e2e.sh PATH_TO_SKEINWELL PATH_TO_FRAME_COUNTER
 set -euo pipefail
 program=$1 frame_counter=$2
@@ -69,4 +70,11 @@ check "20 frames a second, within 2.5 % ($(value rate "$counted"))" \
     awk -v r="$(value rate "$counted")" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
 
 close_window Skeinwell "$pid"
-finish "$XSESSION_DIR/program-output.log"
+
+# Its window destroyed by another client (XDestroyWindow), not closed through the window manager.
+"$program" >"$XSESSION_DIR/program-destroyed.log" 2>&1 &
+pid=$!
+window=$(wait_for_window Skeinwell)
+xdotool windowclose "$window"
+check "its window destroyed from outside, it ends within 5 s with status 0" wait_for_exit "$pid" 5
+finish "$XSESSION_DIR/program-output.log" "$XSESSION_DIR/program-destroyed.log"

@@ -13,22 +13,6 @@ source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
 
-# A window of the test's, driven through a coprocess: WINDOW holds its id. It goes when the
-# coprocess's input is closed.
-open_window() {
-    coproc WINDOW_PROC { "$test_window" "$@"; }
-    read -r WINDOW <&"${WINDOW_PROC[0]}"
-}
-window_command() {
-    echo "$*" >&"${WINDOW_PROC[1]}"
-    read -r _ <&"${WINDOW_PROC[0]}"
-}
-close_test_window() {
-    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
-    exec {input}>&-
-    wait "$pid" || true
-}
-
 # One line on stderr, and status 1.
 fails_with() {
     local expected=$1 status=0 out
@@ -162,8 +146,22 @@ check "no window named: one line, status 1" fails_with \
 check "an argument it does not know: one line, status 1" fails_with \
     "skeinwell: unknown argument '-fps'; usage: skeinwell [--root | --window-id ID]" \
     "$program" --root -fps
+check "a window id with a newline and escapes: one line, shown escaped, status 1" fails_with \
+    "skeinwell: XSCREENSAVER_WINDOW '0x2a\\n\\x1b[2Jskeinwell: a line of its own' is not a window id" \
+    env XSCREENSAVER_WINDOW=$'0x2a\n\e[2Jskeinwell: a line of its own' "$program" --root
+check "the usage that cannot be written: one line, status 1" fails_with \
+    "skeinwell: cannot write the usage: No space left on device" \
+    sh -c 'exec "$0" --help >/dev/full' "$program"
 close_test_window
 stop_xsession
+
+# A server that refuses us: the refusal is named.
+auth=$logs/right.auth
+xauth -q -f "$auth" add :0 . "$(mcookie)"
+start_xvfb display -auth "$auth" -screen 0 320x240x24
+check "a server that wants a login we do not have: its refusal, one line, status 1" fails_with \
+    "skeinwell: cannot open the display: the X server at DISPLAY=$display refused the connection: Authorization required, but no authorization protocol specified" \
+    env DISPLAY="$display" XAUTHORITY=/nonexistent "$program" --root
 
 for depth in 8 16; do
     start_xvfb display -screen 0 320x240x$depth

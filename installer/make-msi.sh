@@ -23,6 +23,12 @@ if ! [[ $version =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] || ((BASH_REMATCH[1] > 255
     exit 1
 fi
 
+# A certificate named relative to the folder the build was started from, before leaving it.
+if [[ -n "${SKEINWELL_SIGN_PFX:-}" ]]; then
+    SKEINWELL_SIGN_PFX=$(realpath -m -- "$SKEINWELL_SIGN_PFX")
+    export SKEINWELL_SIGN_PFX
+fi
+
 mkdir -p "$outdir/msi-files"
 cd "$outdir"
 # A run that fails leaves none of the three, so that nobody publishes an unsigned or stale one.

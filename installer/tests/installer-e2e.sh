@@ -299,12 +299,16 @@ signing)
         "sign-windows: cannot open the certificate $work/signing.pfx: .*" "$work/make.log"
     check "leaving no program, screensaver or package" \
         test -z "$(find "$work/refused" -maxdepth 1 -type f)"
+    # The certificate named relative to the folder the build starts in.
     status=0
-    SKEINWELL_SIGN_PFX=$work/signing.pfx SKEINWELL_SIGN_PASSWORD=throw-away \
-        bash "$root/installer/make-msi.sh" "$version" "$help_url" "$program" "$screensaver" \
-        "$work/signed" >"$work/make.log" 2>&1 || status=$?
+    mkdir -p "$work/started/here"
+    (cd "$work/started/here" && SKEINWELL_SIGN_PFX=../../signing.pfx \
+        SKEINWELL_SIGN_PASSWORD=throw-away bash "$root/installer/make-msi.sh" "$version" \
+        "$help_url" "$program" "$screensaver" "$work/signed") >"$work/make.log" 2>&1 ||
+        status=$?
     cat "$work/make.log"
-    check "the package is made, signed" test "$status" = 0
+    check "the package is made, signed, with a certificate named ../../signing.pfx" \
+        test "$status" = 0
     signed_msi=$work/signed/Skeinwell-$version-x64.msi
     for file in skeinwell.exe skeinwell.scr "${signed_msi##*/}"; do
         check "osslsigncode verify accepts $file" verify "$work/signed/$file"
@@ -332,6 +336,8 @@ sign-script)
         -passout "file:$work/password" -out "$work/signing.pfx"
     openssl pkcs12 -export -in "$work/cert.pem" -inkey "$work/key.pem" -passout pass: \
         -out "$work/no-password.pfx"
+    openssl pkcs12 -export -nokeys -in "$work/cert.pem" -passout "file:$work/password" \
+        -out "$work/no-key.pfx"
     # A time-stamp server of our own, with its own throw-away certificate; and an address where
     # none answers.
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Skeinwell test time stamps" \
@@ -345,11 +351,20 @@ sign-script)
     wait_for_start "the time-stamp server" "$tsa_pid" "$work/tsa.log" test -s "$work/tsa-port"
     tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")/
     closed_url=http://127.0.0.1:1/
+    # And one that takes the connection and never answers.
+    python3 "$here/timestamp_server.py" --silent >"$work/silent.out" 2>"$work/silent.log" &
+    silent_pid=$!
+    at_exit "kill $silent_pid 2>/dev/null || true; wait $silent_pid 2>/dev/null || true"
+    wait_for_start "the silent time-stamp server" "$silent_pid" "$work/silent.log" \
+        test -s "$work/silent.out"
+    silent_url=http://127.0.0.1:$(head -n1 "$work/silent.out")/
+    # A few seconds for each time-stamp request, so that the silent server costs little time.
+    export SKEINWELL_SIGN_TIMESTAMP_SECONDS=4
     # Every command line the script runs, to look for the password in.
     mkdir "$work/bin" "$work/tmp" "$work/target"
     for tool in osslsigncode openssl; do
-        printf '#!/bin/sh\nprintf "%%s\\n" "$0 $*" >>"%s/command-lines"\nexec %s "$@"\n' \
-            "$work" "$(command -v $tool)" >"$work/bin/$tool"
+        printf '#!/bin/sh\necho $$ >>"%s/%s-pids"\nprintf "%%s\\n" "$0 $*" >>"%s/command-lines"\nexec %s "$@"\n' \
+            "$work" "$tool" "$work" "$(command -v $tool)" >"$work/bin/$tool"
         chmod +x "$work/bin/$tool"
     done
     target=$work/target/skeinwell.exe
@@ -358,6 +373,7 @@ sign-script)
         install -m 755 "$program" "$target"
         tsa=${tsa/@tsa@/$tsa_url}
         tsa=${tsa/@closed@/$closed_url}
+        tsa=${tsa/@silent@/$silent_url}
         status=0
         env -u SKEINWELL_SIGN_PFX -u SKEINWELL_SIGN_PASSWORD -u SKEINWELL_SIGN_TIMESTAMP_URL \
             PATH="$work/bin:$PATH" TMPDIR="$work/tmp" \
@@ -368,7 +384,8 @@ sign-script)
         CHECK_PREFIX="$what: "
         check "status $expected_status (was $status)" test "$status" = "$expected_status"
         check "one line, that says '$says'" test "$(wc -l <"$work/out")" = 1 -a \
-            -n "$(grep -F -- "${says/@dir@/$work}" "$work/out")"
+            -n "$(grep -F -- "$(sed -e "s|@dir@|$work|" -e "s|@silent@|$silent_url|" <<<"$says")" \
+                "$work/out")"
         cat "$work/out"
         if [[ $expected_status == 0 && -n $pfx ]]; then
             check "the file is signed" verify "$target"
@@ -394,7 +411,40 @@ the right password|signing.pfx|@password@||0|signed @dir@/target/skeinwell.exe
 no password for a certificate without one|no-password.pfx|||0|signed @dir@/target/skeinwell.exe
 a time-stamp server|signing.pfx|@password@|@tsa@|0|signed @dir@/target/skeinwell.exe
 a time-stamp server that does not answer|signing.pfx|@password@|@closed@|1|could not sign @dir@/target/skeinwell.exe
+a time-stamp server that never answers|signing.pfx|@password@|@silent@|1|the time-stamp server @silent@ did not answer within 4 s, twice
+a certificate without its private key|no-key.pfx|@password@||1|the certificate @dir@/no-key.pfx holds no private key
 EOF
+    check "the server that never answers was asked twice" \
+        test "$(grep -c '^accepted$' "$work/silent.out")" = 2
+    # Killed while it waits for that server, the script takes the signing tool along, and
+    # leaves nothing behind; the password is in no file meanwhile, only on a pipe.
+    install -m 755 "$program" "$target"
+    : >"$work/osslsigncode-pids"
+    SKEINWELL_SIGN_PFX="$work/signing.pfx" SKEINWELL_SIGN_PASSWORD="$password" \
+        SKEINWELL_SIGN_TIMESTAMP_URL="$silent_url" SKEINWELL_SIGN_TIMESTAMP_SECONDS=120 \
+        PATH="$work/bin:$PATH" TMPDIR="$work/tmp" bash "$sign" "$target" >"$work/out" 2>&1 &
+    script_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        signer=$(head -n1 "$work/osslsigncode-pids")
+        [[ -n $signer ]] && (($(grep -c '^accepted$' "$work/silent.out") == 3)) && break
+        sleep 0.1
+    done
+    check "osslsigncode runs, waiting for the server" kill -0 "${signer:-none}"
+    check "with the password on a pipe" \
+        bash -c '[[ $(readlink "/proc/$1/fd/0") == pipe:* ]]' _ "${signer:-none}"
+    check "and in no file" test -z "$(grep -rlF -- "$password" "$work/tmp" "$work/target")"
+    kill -TERM "$script_pid"
+    status=0
+    wait_for_exit "$script_pid" 5 || status=$?
+    check "SIGTERM ends the script at once (status $status)" test "$status" = 143
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "${signer:-none}" 2>/dev/null || break
+        sleep 0.1
+    done
+    check "and osslsigncode with it" bash -c '! kill -0 "$1" 2>/dev/null' _ "${signer:-none}"
+    check "leaving the file as it was" cmp -s "$target" "$program"
+    check "and nothing beside it or in TMPDIR" \
+        test -z "$(ls -A "$work/tmp")" -a "$(ls -A "$work/target")" = skeinwell.exe
     # What a killed run left beside the file does not stop the next.
     install -m 755 "$program" "$target"
     echo "left by a killed run" >"$work/target/.skeinwell.exe.signed"

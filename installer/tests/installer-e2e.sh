@@ -3,7 +3,8 @@
 # The Windows installer under Wine, each case in a fresh Wine prefix of its own (a copy of one
 # made once), and the signing script on its own. One case a run:
 #   installer-e2e.sh CASE MSI VERSION HELP_URL PROGRAM.exe SCREENSAVER.scr PROBE.exe TEMPLATE
-#   CASE: install | upgrade | downgrade | uninstall | signing | sign-script
+#   CASE: install | upgrade | downgrade | uninstall | custom-folder | signing | sign-script |
+#         reproducible
 # PROGRAM and SCREENSAVER are what MSI carries; the cases that need another package (a newer
 # version, a signed one) make it from them with make-msi.sh.
 set -euo pipefail
@@ -76,10 +77,11 @@ entries() {
 }
 # Whether osslsigncode takes FILE to be signed by the test's certificate.
 verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1; }
-# Makes the package of another VERSION from the same files into DIR, unsigned.
-make_msi() {
-    env -u SKEINWELL_SIGN_PFX bash "$root/installer/make-msi.sh" "$1" "$help_url" "$program" \
-        "$screensaver" "$2" >/dev/null
+# Makes the package of another VERSION from the same files (or from another PROGRAM) into DIR,
+# unsigned.
+make_msi() { # make_msi VERSION DIR [PROGRAM]
+    env -u SKEINWELL_SIGN_PFX bash "$root/installer/make-msi.sh" "$1" "$help_url" \
+        "${3:-$program}" "$screensaver" "$2" >/dev/null
     echo "$2/Skeinwell-$1-x64.msi"
 }
 # An X server for the windows. Wine's session, started without one for msiexec /qn, cannot
@@ -281,6 +283,45 @@ uninstall)
     echo "$mentions"
     check "no key or value of Skeinwell or its product is left" test -z "$mentions"
     ;;
+custom-folder)
+    # A folder chosen at the first install: the upgrade and the uninstall find it again.
+    fresh_prefix
+    files() { find "$prefix/drive_c" | grep -vx "$prefix/drive_c/windows/Installer" | sort; }
+    files >"$work/before"
+    custom='C:\Custom Dir\Skeinwell'
+    custom_dir=$(linux_path "$custom")
+    status=0
+    msiexec /i "$msi" /qn "INSTALLDIR=$custom" || status=$?
+    check "msiexec /i /qn INSTALLDIR=\"$custom\" ends with status 0 (was $status)" \
+        test "$status" = 0
+    check "the program, the licence and the README are in $custom" \
+        test -f "$custom_dir/skeinwell.exe" -a -f "$custom_dir/LICENSE.txt" -a \
+        -f "$custom_dir/README.txt"
+    check "nothing went to Program Files" test ! -e "$installed_dir"
+    check "the registry remembers the folder" same_text \
+        "$(reg_value 'HKLM\Software\Skeinwell' InstallDir 64)" "$custom\\"
+    next=$(make_msi "$next_version" "$work/next")
+    status=0
+    msiexec /i "$next" /qn || status=$?
+    check "$next_version installs over it with status 0 (was $status)" test "$status" = 0
+    check "into the same folder" grep -q "^Skeinwell $next_version" "$custom_dir/README.txt"
+    check "and still nothing into Program Files" test ! -e "$installed_dir"
+    check "with one entry" test "$(entries)" = 1
+    status=0
+    msiexec /x "$next" /qn || status=$?
+    check "msiexec /x /qn ends with status 0 (was $status)" test "$status" = 0
+    check "the folder is gone, with its files" test ! -e "$custom_dir"
+    # The folder above it, which the package does not know, stays as Windows Installer leaves
+    # it: empty.
+    parent=$(dirname "$custom_dir")
+    files | grep -vxF "$parent" >"$work/after"
+    check "every file and folder it made is gone, and only an empty folder is left above" \
+        bash -c 'diff "$1" "$2" && test -z "$(ls -A "$3")"' _ "$work/before" "$work/after" "$parent"
+    check "no entry is left" test "$(entries)" = 0
+    mentions=$(registry_mentions "$(msi_property "$next" ProductCode)")
+    echo "$mentions"
+    check "no key or value of Skeinwell or its product is left" test -z "$mentions"
+    ;;
 signing)
     # A throw-away certificate for code signing, as a release's would be.
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Skeinwell test signing" \
@@ -455,6 +496,29 @@ EOF
     check "the signing tools were run" grep -q '/osslsigncode sign ' "$work/command-lines"
     check "the password was never on their command lines" \
         test -z "$(grep -F -- "$password" "$work/command-lines")"
+    ;;
+reproducible)
+    # Two builds of the same files in two folders of other names and lengths are the same file.
+    first=$(make_msi "$version" "$work/a")
+    second=$(make_msi "$version" "$work/another-folder/b")
+    sha256sum "$first" "$second"
+    check "two builds in two folders give the same package" cmp "$first" "$second"
+    # The times of the summary, as msiinfo shows them.
+    created() { msiinfo suminfo "$1" | sed -n 's/^Created: //p'; }
+    shown() { LC_ALL=C date -d "@$1" '+%a %b %e %H:%M:%S %Y'; }
+    commit_time=$(git -C "$root" log -1 --format=%ct)
+    check "its times are the last commit's ($(created "$first"))" \
+        test "$(created "$first")" = "$(shown "$commit_time")"
+    stamped=$(SOURCE_DATE_EPOCH=1700000000 make_msi "$version" "$work/stamped")
+    check "or SOURCE_DATE_EPOCH's" test "$(created "$stamped")" = "$(shown 1700000000)"
+    # Another program in it: the same product, another package.
+    { cat "$program" && echo; } >"$work/other.exe"
+    other=$(make_msi "$version" "$work/other" "$work/other.exe")
+    summary_code() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+    check "a package with other contents has another package code" \
+        test "$(summary_code "$other")" != "$(summary_code "$first")"
+    check "and the same product code" \
+        test "$(msi_property "$other" ProductCode)" = "$(msi_property "$first" ProductCode)"
     ;;
 *)
     echo "installer-e2e: no case '$case_name'" >&2

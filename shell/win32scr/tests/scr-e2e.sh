@@ -155,9 +155,14 @@ display-change)
     check "one window covers the 800 x 600 desktop" bash -c 'grep -qx \
         "monitor=0,0,800x600 windows_covering_it=1" <<<"$1"' _ "$report"
     check "the desktop grows to 1024 x 768" held "$(desktop_probe resize 1024 768)"
-    report=$(desktop_probe windows 1)
-    check "one window covers it again, at 1024 x 768" bash -c 'grep -qx \
-        "monitor=0,0,1024x768 windows_covering_it=1" <<<"$1"' _ "$report"
+    # The windows follow at the next frame; a busy machine may run it late.
+    covered() { grep -qx "monitor=0,0,1024x768 windows_covering_it=1" <<<"$report"; }
+    for attempt in 1 2 3; do
+        report=$(desktop_probe windows 1)
+        covered && break
+        sleep 0.5
+    done
+    check "one window covers it again, at 1024 x 768 (seen at look $attempt)" covered
     check "no desktop pixel is left, and every pixel is a faded line colour" \
         held "$(desktop_probe pixels)"
     desktop_probe post close >/dev/null

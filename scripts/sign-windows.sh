@@ -101,8 +101,10 @@ for file in "$@"; do
         sign "$file" || status=$?
         ((status == 124)) || break
     done
-    if ((status == 124)); then
+    if ((status == 124)) && [[ -n "$tsa" ]]; then
         fail "the time-stamp server $tsa did not answer within $limit s, twice; $file is unsigned"
+    elif ((status == 124)); then
+        fail "could not sign $file: osslsigncode did not end within $limit s, twice"
     elif ((status != 0)); then
         fail "could not sign $file: $(grep -v -e '^Failed$' -e '^$' "$work/log" | head -n1)"
     fi

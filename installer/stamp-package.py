@@ -22,10 +22,11 @@ def stamped(stream, code, seconds):
     data = bytearray(stream)
     (section,) = struct.unpack_from("<I", data, 44)  # the first property set's offset
     _, count = struct.unpack_from("<II", data, section)
+    filetime = struct.pack("<Q", FILETIME_OF_1970 + seconds * 10_000_000)
     values = {
         PID_REVNUMBER: (VT_LPSTR, ("{%s}" % str(uuid.UUID(code)).upper()).encode() + b"\0"),
-        PID_CREATE_DTM: (VT_FILETIME, struct.pack("<Q", FILETIME_OF_1970 + seconds * 10_000_000)),
-        PID_LASTSAVE_DTM: (VT_FILETIME, struct.pack("<Q", FILETIME_OF_1970 + seconds * 10_000_000)),
+        PID_CREATE_DTM: (VT_FILETIME, filetime),
+        PID_LASTSAVE_DTM: (VT_FILETIME, filetime),
     }
     found = set()
     for i in range(count):
@@ -36,12 +37,13 @@ def stamped(stream, code, seconds):
         kind, value = values[pid]
         (stored,) = struct.unpack_from("<I", data, at)
         if stored != kind:
-            sys.exit("stamp-package: property %d of the summary information has type %d" % (pid, stored))
+            sys.exit("stamp-package: the summary's property %d has type %d" % (pid, stored))
         at += 4
         if kind == VT_LPSTR:
             (size,) = struct.unpack_from("<I", data, at)
             if size != len(value):
-                sys.exit("stamp-package: the package code takes %d bytes, not %d" % (size, len(value)))
+                sys.exit("stamp-package: the package code has room for %d bytes, not %d"
+                         % (size, len(value)))
             at += 4
         data[at:at + len(value)] = value
         found.add(pid)

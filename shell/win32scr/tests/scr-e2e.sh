@@ -151,18 +151,18 @@ display-change)
     in_desktop "$scr" /s >"$output" 2>&1 &
     pid=$!
     wait_for_window "SkeinwellScr - Wine desktop" 60 >/dev/null
+    # What the probe saw: the desktop as one monitor of SIZE, covered by one window.
+    covered() { grep -qx "monitor=0,0,$1 windows_covering_it=1" <<<"$report"; }
     report=$(desktop_probe windows 1)
-    check "one window covers the 800 x 600 desktop" bash -c 'grep -qx \
-        "monitor=0,0,800x600 windows_covering_it=1" <<<"$1"' _ "$report"
+    check "one window covers the 800 x 600 desktop" covered 800x600
     check "the desktop grows to 1024 x 768" held "$(desktop_probe resize 1024 768)"
     # The windows follow at the next frame; a busy machine may run it late.
-    covered() { grep -qx "monitor=0,0,1024x768 windows_covering_it=1" <<<"$report"; }
     for attempt in 1 2 3; do
         report=$(desktop_probe windows 1)
-        covered && break
+        covered 1024x768 && break
         sleep 0.5
     done
-    check "one window covers it again, at 1024 x 768 (seen at look $attempt)" covered
+    check "one window covers it again, at 1024 x 768 (seen at look $attempt)" covered 1024x768
     check "no desktop pixel is left, and every pixel is a faded line colour" \
         held "$(desktop_probe pixels)"
     desktop_probe post close >/dev/null

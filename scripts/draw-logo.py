@@ -222,10 +222,10 @@ def svg(size):
     step = 10.5  # a quarter of the strands' half wave: within 0.03 pixels of the curve
     for (y, slope), colour, stroke in layers():
         xs = [14 + step * i for i in range(-1, round(84 / step) + 2)]
-        path = "M%s %s" % (number(xs[0]), number(y(xs[0])))
+        path = "M%s,%s" % (number(xs[0]), number(y(xs[0])))
         for a, b in zip(xs, xs[1:]):
             third = (b - a) / 3
-            path += "C%s %s %s %s %s %s" % (
+            path += "C%s,%s,%s,%s,%s,%s" % (
                 number(a + third), number(y(a) + slope(a) * third),
                 number(b - third), number(y(b) - slope(b) * third), number(b), number(y(b)))
         paths.append(f"<path d='{path}' stroke='{hex_colour(colour)}' stroke-width='{stroke}'/>")

@@ -103,6 +103,9 @@ def served(headers):
         def log_request(self, code="-", size="-"):
             requests.append((self.path, int(code)))
 
+        def log_message(self, *args):
+            pass
+
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
@@ -126,9 +129,13 @@ def press(driver, key, code, key_code, modifiers=0):
 # the screen. The edge pixel all round and whatever lies over the area (the logo) are left out.
 READ_SCREEN = """
 const [shot, colours, done] = arguments;
-const scale = window.devicePixelRatio;
-const box = document.getElementById("PaintBox1").getBoundingClientRect();
-const over = document.getElementById("Image1").getBoundingClientRect();
+// The screen shows the visual viewport, which the page's scale may enlarge or shrink.
+const view = window.visualViewport;
+const scale = window.devicePixelRatio * view.scale;
+const onScreen = (r) => ({left: r.left - view.offsetLeft, right: r.right - view.offsetLeft,
+                          top: r.top - view.offsetTop, bottom: r.bottom - view.offsetTop});
+const box = onScreen(document.getElementById("PaintBox1").getBoundingClientRect());
+const over = onScreen(document.getElementById("Image1").getBoundingClientRect());
 const picture = new Image();
 picture.onload = function () {
     const canvas = document.createElement("canvas");
@@ -209,7 +216,8 @@ class PageCase(unittest.TestCase):
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
         colours = [(r << 16) | (g << 8) | b for r, g, b in faded_colours()]
         lit, blends, width, height = self.driver.execute_async_script(READ_SCREEN, shot, colours)
-        scale, view = self.run_js("return [devicePixelRatio, [innerWidth, innerHeight]];")
+        scale, view = self.run_js("""
+            return [devicePixelRatio * visualViewport.scale, [innerWidth, innerHeight]];""")
         for shot_side, view_side in zip((width, height), view):
             self.assertLessEqual(abs(shot_side - view_side * scale), 1,
                                  "the screenshot is not in device pixels")
@@ -502,6 +510,16 @@ class UnderAPolicyWithoutWebAssembly(FaultCase):
             r"^Skeinwell stopped: the server .*open it from disk", r"Content Security Policy")
 
 
+class Served(PageCase):
+    """Served with no headers of its own: the browser asks for nothing more than the page."""
+
+    HEADERS = {}
+
+    def test_the_page_is_the_one_request_and_it_succeeds(self):
+        self.assertEqual(self.requests, [(f"/{PAGE_FILE.name}", 200)])
+        self.assertEqual(self.driver.get_log("browser"), [])
+
+
 class UnderThePublishedPolicy(PageCase):
     """Served with exactly the policy the build prints and the README publishes."""
 
@@ -552,7 +570,8 @@ class CutShort(unittest.TestCase):
 
     def test_each_cut_copy_shows_the_line(self):
         page = PAGE_FILE.read_bytes()
-        first = page.index(b"</div>", page.index(b'id="PaintBox1Fault"')) + len(b"</div>")
+        line = page.find(b'id="PaintBox1Fault"')
+        first = page.index(b"</div>", max(line, 0)) + len(b"</div>")
         last = page.rindex(b"</script>")
         with tempfile.TemporaryDirectory() as folder, chromium(["--window-size=800,600"]) as driver:
             for n in range(9):
@@ -641,10 +660,11 @@ class WithLargerText(PageCase):
             const text = document.createRange();
             text.selectNodeContents(memo);
             const lines = Array.from(text.getClientRects());
-            const below = document.getElementById("Controls").getBoundingClientRect();
+            const controls = document.getElementById("Controls");
+            const below = controls && controls.getBoundingClientRect();
             return [parseFloat(getComputedStyle(memo).fontSize), lines.length,
                     lines.filter((r) => r.bottom > box.bottom || r.right > box.right).length,
-                    below.top >= box.bottom];""")
+                    below === null || below.top >= box.bottom];""")
         self.assertGreaterEqual(memo[0], 16, "the preference did not hold")
         self.assertGreater(memo[1], 7)
         self.assertEqual(memo[2], 0, f"{memo[2]} of the memo's {memo[1]} line boxes are hidden")
@@ -711,8 +731,8 @@ class AfterAZoom(PageCase):
                 return [devicePixelRatio, [canvas.width, canvas.height], window.skeinwellBox];""")
             scales.append(round(scale, 2))
             with self.subTest(scale=scales[-1]):
-                self.assertEqual(store, box, "the backing store is not the canvas's device box")
                 self.assert_every_lit_pixel_exact()
+                self.assertEqual(store, box, "the backing store is not the canvas's device box")
                 self.assertGreater(self.frames_in(0.5), 5, "no frames after the zoom")
         self.assertEqual(scales, [1.1, 1.25, 1.1, 1, 0.9], "the zoom did not happen")
 

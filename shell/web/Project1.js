@@ -112,6 +112,7 @@
         // one simply follows the last, without making up for the ticks that were missed; after a
         // pause the ticks count from the moment it ends.
         let playing = false;
+        let started = false;
         let start = 0;
         let shown = 0;
         let timer = 0;
@@ -154,9 +155,11 @@
             }
         }
 
-        // A new size in device pixels starts the animation again at that size.
+        // A new size in device pixels starts the animation again at that size; a drawing area
+        // shrunk to nothing (below the animation's least, 2 x 2) keeps the last.
         function resize(size) {
-            if (stopped || (size[0] === width && size[1] === height)) {
+            if (stopped || (size[0] === width && size[1] === height) || size[0] < 2 ||
+                size[1] < 2) {
                 return;
             }
             [width, height] = size;
@@ -165,7 +168,7 @@
             pixels = module._FormCreate(width, height);
             frame = null;
             whole = true;
-            if (!playing) {
+            if (started && !playing) {
                 showStill();
             }
         }
@@ -219,6 +222,7 @@
             }
         });
         controls.parentElement.hidden = false;
+        started = true;
         if (still.matches) {
             showStill();
             controls.textContent = "Play";

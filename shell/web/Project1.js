@@ -11,8 +11,11 @@
     let stopped = false;
 
     // Puts, in the drawing area's place, first what the user can do and then, smaller, what the
-    // browser said; the frames stop.
+    // browser said; the frames stop. The first fault is the one shown.
     function fail(advice, detail) {
+        if (stopped) {
+            return;
+        }
         stopped = true;
         const fault = document.createElement("div");
         fault.id = "PaintBox1Fault";

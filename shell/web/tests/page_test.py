@@ -124,10 +124,27 @@ def press(driver, key, code, key_code, modifiers=0):
             "windowsVirtualKeyCode": key_code, "nativeVirtualKeyCode": key_code, **extra})
 
 
+# Scripts that read a PNG (given as base64) start with this: readPicture resolves to its pixels,
+# an ImageData.
+READ_PICTURE = """
+const readPicture = (png) => new Promise(function (resolve) {
+    const picture = new Image();
+    picture.onload = function () {
+        const canvas = document.createElement("canvas");
+        canvas.width = picture.width;
+        canvas.height = picture.height;
+        const context = canvas.getContext("2d");
+        context.drawImage(picture, 0, 0);
+        resolve(context.getImageData(0, 0, canvas.width, canvas.height));
+    };
+    picture.src = "data:image/png;base64," + png;
+});
+"""
+
 # The screen's pixels over the drawing area, from a screenshot: how many are lit (not black) and
 # how many of those are no faded line colour, i.e. blends of the canvas resampled on its way to
 # the screen. The edge pixel all round and whatever lies over the area (the logo) are left out.
-READ_SCREEN = """
+READ_SCREEN = READ_PICTURE + """
 const [shot, colours, done] = arguments;
 // The screen shows the visual viewport, which the page's scale may enlarge or shrink.
 const view = window.visualViewport;
@@ -136,31 +153,24 @@ const onScreen = (r) => ({left: r.left - view.offsetLeft, right: r.right - view.
                           top: r.top - view.offsetTop, bottom: r.bottom - view.offsetTop});
 const box = onScreen(document.getElementById("PaintBox1").getBoundingClientRect());
 const over = onScreen(document.getElementById("Image1").getBoundingClientRect());
-const picture = new Image();
-picture.onload = function () {
-    const canvas = document.createElement("canvas");
-    canvas.width = picture.width;
-    canvas.height = picture.height;
-    const context = canvas.getContext("2d");
-    context.drawImage(picture, 0, 0);
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+readPicture(shot).then(function (screen) {
+    const data = screen.data;
     const known = new Set(colours);
     const inside = (x, y, r, pad) => x >= r.left * scale - pad && x < r.right * scale + pad &&
                                      y >= r.top * scale - pad && y < r.bottom * scale + pad;
     let lit = 0, blends = 0;
     for (let y = Math.ceil(box.top * scale) + 1; y < Math.floor(box.bottom * scale) - 1; ++y) {
         for (let x = Math.ceil(box.left * scale) + 1; x < Math.floor(box.right * scale) - 1; ++x) {
-            if (x >= canvas.width || y >= canvas.height || inside(x, y, over, 1)) continue;
-            const i = 4 * (y * canvas.width + x);
+            if (x >= screen.width || y >= screen.height || inside(x, y, over, 1)) continue;
+            const i = 4 * (y * screen.width + x);
             const colour = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
             if (colour === 0) continue;
             ++lit;
             blends += !known.has(colour);
         }
     }
-    done([lit, blends, canvas.width, canvas.height]);
-};
-picture.src = "data:image/png;base64," + shot;
+    done([lit, blends, screen.width, screen.height]);
+});
 """
 
 
@@ -211,9 +221,13 @@ class PageCase(unittest.TestCase):
             cls.server.__exit__(None, None, None)
         cls.browser.__exit__(None, None, None)
 
+    def screenshot(self):
+        """What the screen shows, as base64 PNG, in device pixels."""
+        return self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+
     def screen_blends(self):
         """[lit pixels, blends among them] on the screen over the drawing area."""
-        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
+        shot = self.screenshot()
         colours = [(r << 16) | (g << 8) | b for r, g, b in faded_colours()]
         lit, blends, width, height = self.driver.execute_async_script(READ_SCREEN, shot, colours)
         scale, view = self.run_js("""
@@ -321,23 +335,10 @@ class AtScale1(PageCase):
 
     def test_at_one_pixel_to_a_pixel_the_logo_on_the_screen_is_its_bitmap(self):
         icon = base64.b64encode((SOURCE / "shell/common/resources/Icon.png").read_bytes()).decode()
-        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
-        differ = self.driver.execute_async_script("""
+        differ = self.driver.execute_async_script(READ_PICTURE + """
             const [icon, shot, done] = arguments;
             const box = document.getElementById("Image1").getBoundingClientRect();
-            const read = (source) => new Promise(function (resolve) {
-                const picture = new Image();
-                picture.onload = function () {
-                    const canvas = document.createElement("canvas");
-                    canvas.width = picture.width;
-                    canvas.height = picture.height;
-                    const context = canvas.getContext("2d");
-                    context.drawImage(picture, 0, 0);
-                    resolve(context.getImageData(0, 0, canvas.width, canvas.height));
-                };
-                picture.src = "data:image/png;base64," + source;
-            });
-            Promise.all([read(icon), read(shot)]).then(function ([bitmap, screen]) {
+            Promise.all([readPicture(icon), readPicture(shot)]).then(function ([bitmap, screen]) {
                 // The logo is the icon's middle: the icon is centred on its square.
                 const dx = (bitmap.width - box.width) >> 1, dy = (bitmap.height - box.height) >> 1;
                 let differ = 0, opaque = 0;
@@ -353,7 +354,7 @@ class AtScale1(PageCase):
                     }
                 }
                 done([opaque, differ]);
-            });""", icon, shot)
+            });""", icon, self.screenshot())
         self.assertGreater(differ[0], 5000, "the logo is hardly there")
         self.assertEqual(differ[1], 0, "pixels of the logo on the screen that are not its own")
 
@@ -411,30 +412,24 @@ class AtScale2(PageCase):
 
     def test_the_logo_is_drawn_at_device_pixels_not_enlarged(self):
         # Enlarged, each of the logo's pixels would be a block of 2 x 2 of one colour.
-        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})["data"]
-        blocks = self.driver.execute_async_script("""
+        blocks = self.driver.execute_async_script(READ_PICTURE + """
             const [shot, done] = arguments;
             const box = document.getElementById("Image1").getBoundingClientRect();
-            const picture = new Image();
-            picture.onload = function () {
-                const canvas = document.createElement("canvas");
-                canvas.width = picture.width;
-                canvas.height = picture.height;
-                const context = canvas.getContext("2d");
-                context.drawImage(picture, 0, 0);
-                const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-                const at = (x, y) => { const i = 4 * (y * canvas.width + x);
-                                       return (data[i] << 16) | (data[i + 1] << 8) | data[i + 2]; };
+            readPicture(shot).then(function (screen) {
+                const at = (x, y) => {
+                    const i = 4 * (y * screen.width + x);
+                    return (screen.data[i] << 16) | (screen.data[i + 1] << 8) | screen.data[i + 2];
+                };
                 let uneven = 0;
                 for (let y = 2 * box.top; y < 2 * box.bottom; y += 2) {
                     for (let x = 2 * box.left; x < 2 * box.right; x += 2) {
                         const c = at(x, y);
-                        uneven += c !== at(x + 1, y) || c !== at(x, y + 1) || c !== at(x + 1, y + 1);
+                        uneven += c !== at(x + 1, y) || c !== at(x, y + 1) ||
+                                  c !== at(x + 1, y + 1);
                     }
                 }
                 done(uneven);
-            };
-            picture.src = "data:image/png;base64," + shot;""", shot)
+            });""", self.screenshot())
         self.assertGreater(blocks, 1000, "the logo is its bitmap enlarged")
 
 

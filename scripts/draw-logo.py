@@ -23,6 +23,8 @@ TILE = (12, 12, 20)
 TILE_EDGE = (70, 70, 96)
 TILE_BOX = (6, 8, 105, 110)  # left, top, right, bottom (inclusive)
 TILE_RADIUS = 16
+TILE_EDGE_WIDTH = 2  # in the logo's pixels, at any scale
+SPAN = (14, 98)  # the strands' first and last x
 STRANDS = [(0, 255, 0), (128, 0, 128), (255, 255, 0)]  # drawn in this order, yellow on top
 SAMPLES = 4  # per axis, for smooth strands inside the tile
 
@@ -59,7 +61,7 @@ def coverage(px, py, y, slope, half_width, scale):
         for j in range(SAMPLES):
             sx = (px + (i + 0.5) / SAMPLES) / scale
             sy = (py + (j + 0.5) / SAMPLES) / scale
-            if not 14 <= sx <= 98:
+            if not SPAN[0] <= sx <= SPAN[1]:
                 continue
             distance = abs(sy - y(sx)) / math.sqrt(1 + slope(sx) ** 2)
             hits += distance <= half_width
@@ -89,12 +91,13 @@ def draw(scale=1):
     strands = layers()
     for py in range(HEIGHT * scale):
         for px in range(WIDTH * scale):
-            # The pixel's centre in the logo's pixels; the edge is 2 of them wide at any scale.
+            # The pixel's centre in the logo's pixels.
             x, y0 = (px + 0.5) / scale, (py + 0.5) / scale
             if not inside_tile(x, y0):
                 continue
-            edge = not inside_tile(x - 2, y0) or not inside_tile(x + 2, y0) \
-                or not inside_tile(x, y0 - 2) or not inside_tile(x, y0 + 2)
+            e = TILE_EDGE_WIDTH
+            edge = not inside_tile(x - e, y0) or not inside_tile(x + e, y0) \
+                or not inside_tile(x, y0 - e) or not inside_tile(x, y0 + e)
             colour = TILE_EDGE if edge else TILE
             if not edge:
                 for (y, slope), strand_colour, width in strands:
@@ -204,12 +207,15 @@ def icon_of(pixels, size):
 
 def svg(size):
     """The drawing as vectors, centred on a square `size` a side as the icon is: the tile, its
-    edge 2 pixels wide and the strands, each a curve of cubic pieces through points of the
-    strand's centre line with its slope there, clipped to the tile's inside and to the strands'
-    span."""
+    edge and the strands, each a curve of cubic pieces through points of the strand's centre
+    line with its slope there, clipped to the tile's inside and to the strands' span."""
     left, top, right, bottom = TILE_BOX
     # A pixel belongs to the tile when its centre does, so the tile reaches to right + 1.
     width, height = right + 1 - left, bottom + 1 - top
+    e = TILE_EDGE_WIDTH
+    inside = (f"x='{left + e}' y='{top + e}' width='{width - 2 * e}' height='{height - 2 * e}' "
+              f"rx='{TILE_RADIUS - e}'")
+    first, last = SPAN
     dx, dy = (size - WIDTH) // 2, (size - HEIGHT) // 2
 
     def hex_colour(colour):
@@ -221,7 +227,7 @@ def svg(size):
     paths = []
     step = 10.5  # a quarter of the strands' half wave: within 0.03 pixels of the curve
     for (y, slope), colour, stroke in layers():
-        xs = [14 + step * i for i in range(-1, round(84 / step) + 2)]
+        xs = [first + step * i for i in range(-1, round((last - first) / step) + 2)]
         path = "M%s,%s" % (number(xs[0]), number(y(xs[0])))
         for a, b in zip(xs, xs[1:]):
             third = (b - a) / 3
@@ -232,15 +238,13 @@ def svg(size):
     return (
         f"<svg xmlns='http://www.w3.org/2000/svg' width='{size}' height='{size}' "
         f"viewBox='{-dx} {-dy} {size} {size}'>"
-        f"<defs><clipPath id='i'><rect x='{left + 2}' y='{top + 2}' width='{width - 4}' "
-        f"height='{height - 4}' rx='{TILE_RADIUS - 2}'/></clipPath></defs>"
+        f"<defs><clipPath id='i'><rect {inside}/></clipPath></defs>"
         f"<rect x='{left}' y='{top}' width='{width}' height='{height}' rx='{TILE_RADIUS}' "
         f"fill='{hex_colour(TILE_EDGE)}'/>"
-        f"<rect x='{left + 2}' y='{top + 2}' width='{width - 4}' height='{height - 4}' "
-        f"rx='{TILE_RADIUS - 2}' fill='{hex_colour(TILE)}'/>"
-        f"<g clip-path='url(#i)'><svg x='14' y='0' width='84' height='{HEIGHT}' "
-        f"viewBox='14 0 84 {HEIGHT}' overflow='hidden'><g fill='none'>{''.join(paths)}</g></svg>"
-        "</g></svg>\n")
+        f"<rect {inside} fill='{hex_colour(TILE)}'/>"
+        f"<g clip-path='url(#i)'><svg x='{first}' y='0' width='{last - first}' height='{HEIGHT}' "
+        f"viewBox='{first} 0 {last - first} {HEIGHT}' overflow='hidden'>"
+        f"<g fill='none'>{''.join(paths)}</g></svg></g></svg>\n")
 
 
 def main():

@@ -719,11 +719,18 @@ class AfterAZoom(PageCase):
             }).observe(document.getElementById("PaintBox1"), {box: "device-pixel-content-box"});""")
         scales = []
         for key, code, key_code in (("=", "Equal", 187),) * 2 + (("-", "Minus", 189),) * 3:
+            before = self.run_js("return devicePixelRatio;")
             press(self.driver, key, code, key_code, modifiers=2)
-            time.sleep(1)
-            scale, store, box = self.run_js("""
-                const canvas = document.getElementById("PaintBox1");
-                return [devicePixelRatio, [canvas.width, canvas.height], window.skeinwellBox];""")
+            # The zoom, then the canvas's new box and the page's answer to it, within 5 s.
+            for _ in range(50):
+                time.sleep(0.1)
+                scale, store, box = self.run_js("""
+                    const canvas = document.getElementById("PaintBox1");
+                    return [devicePixelRatio, [canvas.width, canvas.height],
+                            window.skeinwellBox];""")
+                if scale != before and store == box:
+                    break
+            time.sleep(0.2)  # a frame or two at the new size
             scales.append(round(scale, 2))
             with self.subTest(scale=scales[-1]):
                 self.assert_every_lit_pixel_exact()

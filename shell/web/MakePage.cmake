@@ -29,13 +29,15 @@ math(EXPR MEMO1_BELOW "${IMAGE1_TOP} + ${IMAGE1_HEIGHT} - ${MEMO1_TOP} - ${MEMO1
 math(EXPR FORM1_CLIENT_WIDTH_LESS_1 "${FORM1_CLIENT_WIDTH} - 1")
 foreach(check PAINTBOX1_LEFT PAINTBOX1_TOP IMAGE1_LEFT)
     if(NOT ${check} EQUAL 0)
-        message(FATAL_ERROR "MakePage: the page's grid has ${check} at 0")
+        message(FATAL_ERROR "MakePage: the page's grid needs ${check} at 0, not ${${check}}")
     endif()
 endforeach()
 
 # The icon: the logo's bitmap centred on a square, the rest see-through, and its drawing.
 execute_process(COMMAND base64 -w 0 ${ICON} OUTPUT_VARIABLE ICON_PNG COMMAND_ERROR_IS_FATAL ANY)
-set(ICON_SIZE 128)
+# Its side, from the PNG's header (the width, a big-endian word at byte 16; the icon is square).
+file(READ ${ICON} icon_width OFFSET 16 LIMIT 4 HEX)
+math(EXPR ICON_SIZE "0x${icon_width}")
 math(EXPR IMAGE1_ICON_LEFT "(${ICON_SIZE} - ${IMAGE1_WIDTH}) / 2")
 math(EXPR IMAGE1_ICON_TOP "(${ICON_SIZE} - ${IMAGE1_HEIGHT}) / 2")
 get_filename_component(icon_dir ${ICON} DIRECTORY)

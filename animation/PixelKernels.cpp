@@ -162,7 +162,7 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeAvx512>,
       .Expand = ExpandWith<vector::ExpandAvx512>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx512>>},
+      .FadeCopyRows = vector::FadeCopyRowsAvx512},
      HasAvx512},
 #endif
 #elif defined(SKEINWELL_NEON_KERNELS)

@@ -403,14 +403,11 @@ FadeCopy64(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, TFactor64 
     }
 }
 
-} // namespace
-
 // 64 pixels a step, and the last ones one more step, masked. (Taking the pixels up to the next
 // cache line first, where a run starts inside one, so that no load splits a line, cost more than
 // it saved: runs are short.)
-__attribute__((target(SKEINWELL_AVX512))) std::size_t
-FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
-    const TFactor64 factor = Factor64(alpha);
+__attribute__((target(SKEINWELL_AVX512), always_inline)) inline void
+FadeCopyRun(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, TFactor64 factor) {
     std::size_t i = 0;
     for (; i + 64 <= count; i += 64) {
         FadeCopy64<false>(pixels + 3 * i, to + 4 * i, 64, factor);
@@ -418,7 +415,25 @@ FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::u
     if (i < count) {
         FadeCopy64<true>(pixels + 3 * i, to + 4 * i, count - i, factor);
     }
+}
+
+} // namespace
+
+__attribute__((target(SKEINWELL_AVX512))) std::size_t
+FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
+    FadeCopyRun(pixels, to, count, Factor64(alpha));
     return count;
+}
+
+// Row after row in one loop, the factor and the run's masks worked out once.
+__attribute__((target(SKEINWELL_AVX512))) void
+FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                   std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                   std::uint8_t alpha) {
+    const TFactor64 factor = Factor64(alpha);
+    for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
+        FadeCopyRun(pixels, to, count, factor);
+    }
 }
 
 #undef SKEINWELL_AVX512

@@ -52,6 +52,10 @@ std::size_t FadeAvx512(std::uint8_t* bytes, std::size_t count, std::uint8_t alph
 std::size_t ExpandAvx512(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                            std::uint8_t alpha);
+// A run's rows, whole, as TKernelFamily::FadeCopyRows.
+void FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                        std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                        std::uint8_t alpha);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS

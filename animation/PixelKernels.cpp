@@ -95,6 +95,20 @@ void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
     }
 }
 
+// A vector kernel for a run's rows, each row finished by the portable one.
+template <std::size_t (*VectorRows)(std::uint8_t*, std::ptrdiff_t, std::uint8_t*, std::ptrdiff_t,
+                                    std::size_t, std::int32_t, std::uint8_t)>
+void FadeCopyRowsWith(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                      std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                      std::uint8_t alpha) {
+    const std::size_t done = VectorRows(pixels, stride, to, toStride, count, rows, alpha);
+    if (done == count) {
+        return;
+    }
+    FadeCopyRows<FadeCopyPortable>(pixels + 3 * done, stride, to + 4 * done, toStride, count - done,
+                                   rows, alpha);
+}
+
 bool Always() {
     return true;
 }
@@ -155,14 +169,14 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeAvx2>,
       .Expand = ExpandWith<vector::ExpandAvx2>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>},
+      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx2>},
      HasAvx2},
 #ifdef SKEINWELL_X86_AVX512_KERNELS
     {{.Name = "avx512",
       .Fade = FadeWith<vector::FadeAvx512>,
       .Expand = ExpandWith<vector::ExpandAvx512>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
-      .FadeCopyRows = vector::FadeCopyRowsAvx512},
+      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx512>},
      HasAvx512},
 #endif
 #elif defined(SKEINWELL_NEON_KERNELS)

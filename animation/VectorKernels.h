@@ -11,7 +11,8 @@
 // A vector kernel does what its vectors can of a run, from the front, and returns how much that
 // was (bytes for a fade, pixels for an expansion or a fade with its copy); PixelKernels.cpp
 // finishes the rest with the portable kernel. None reads or writes a byte outside the run. A fade
-// takes its factor, alpha, as the portable one does.
+// takes its factor, alpha, as the portable one does. A kernel for a run's rows does the same
+// part of every row, and returns how much that was of each.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,6 +43,9 @@ std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t co
                           std::uint8_t alpha);
 std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha);
+std::size_t FadeCopyRowsAvx2(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                             std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                             std::uint8_t alpha);
 #endif
 
 #ifdef SKEINWELL_X86_AVX512_KERNELS
@@ -52,10 +56,9 @@ std::size_t FadeAvx512(std::uint8_t* bytes, std::size_t count, std::uint8_t alph
 std::size_t ExpandAvx512(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                            std::uint8_t alpha);
-// A run's rows, whole, as TKernelFamily::FadeCopyRows.
-void FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
-                        std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
-                        std::uint8_t alpha);
+std::size_t FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                               std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                               std::uint8_t alpha);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS

@@ -2,10 +2,9 @@
 // TFrameWindow<T>: a window that shows an animation of its own, at its size.
 #pragma once
 
-#include "animation/AnimationFrame.h"
+#include "animation/SeededAnimation.h"
 #include "shell/win32/FrameBitmap.h"
 #include "shell/win32/Window.h"
-#include "shell/win32scr/MonitorAnimation.h"
 
 #include <cstdint>
 #include <windows.h>
@@ -27,7 +26,8 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
     // the window over `bounds` (see TWindow::CreateHandle).
     void CreateAnimated(std::uint32_t salt, DWORD exStyle, DWORD style, const RECT& bounds,
                         HWND parent = nullptr) {
-        Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top, salt);
+        Animation = skeinwell::TSeededAnimation(salt);
+        Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top);
         Bitmap.Reserve(bounds.right - bounds.left, bounds.bottom - bounds.top);
         this->CreateHandle(exStyle, L"Skeinwell", style, bounds, parent);
         Dc = GetDC(this->Handle());
@@ -60,7 +60,8 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
     }
 
   private:
-    TMonitorAnimation Animation;
+    // The monitor's (or the preview's) own animation, so that no two show the same picture.
+    skeinwell::TSeededAnimation Animation;
     TFrameBitmap Bitmap;
     HDC Dc = nullptr;
 };

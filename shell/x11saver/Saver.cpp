@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/Saver.h"
 
-#include "animation/AnimationFrame.h"
+#include "animation/SeededAnimation.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
@@ -21,11 +21,12 @@ namespace {
 
 class TSaver {
   public:
+    // Each process seeds its own generator; xscreensaver starts one for each monitor at the same
+    // moment, and the salt keeps their pictures apart.
     TSaver(xcb_connection_t* connection, const TTargetWindow& window)
-        : Window(window.Window), Image(connection, window.Window, window.Depth) {
-        // Each process seeds its own generator; xscreensaver starts one for each monitor at
-        // the same moment, and the salt keeps their pictures apart.
-        Random.SeedFromClock(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ Window);
+        : Window(window.Window),
+          Animation(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ window.Window),
+          Image(connection, window.Window, window.Depth) {
         Resize(window.Width, window.Height);
     }
 
@@ -61,7 +62,7 @@ class TSaver {
             return false;
         }
         FrameDue = false;
-        StepFrame(Animation, Random, Image);
+        Animation.Step(Image);
         return true;
     }
 
@@ -74,7 +75,7 @@ class TSaver {
         // Below 2 x 2 there is no room for the points: wait for a bigger window.
         const bool drawable = width >= 2 && height >= 2;
         const bool sameSize =
-            width == Animation.TrailBitmap.Width() && height == Animation.TrailBitmap.Height();
+            width == Animation.Frame().Width() && height == Animation.Frame().Height();
         if (drawable == Drawable && (!drawable || sameSize)) {
             return;
         }
@@ -82,7 +83,7 @@ class TSaver {
         if (!Drawable) {
             return;
         }
-        InitAnimation(Animation, width, height, Random);
+        Animation.Init(width, height);
         Image.Resize(width, height);
         FrameDue = true;
     }
@@ -99,8 +100,7 @@ class TSaver {
     }
 
     xcb_window_t Window;
-    TAnimation Animation;
-    TSeededRandom Random;
+    TSeededAnimation Animation;
     TScreenImage Image;
     bool Drawable = false;
     bool FrameDue = true;

@@ -69,7 +69,7 @@ void TScreenImage::ReleaseSegment() {
 void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
     Width = width;
     Height = height;
-    CopyHoldsFrame = false;
+    Copy.Forget();
     WholePutDue = true;
     const std::size_t rowBytes = std::size_t(width) * BytesPerScreenPixel;
     const std::size_t bytes = rowBytes * std::size_t(height);
@@ -155,21 +155,27 @@ bool TScreenImage::HandleEvent(const xcb_generic_event_t& event) {
     return true;
 }
 
+std::uint8_t* TScreenImage::Bits() {
+    return SharedMemory ? Segment : Pixels.data();
+}
+
+std::ptrdiff_t TScreenImage::Stride() const {
+    return static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel);
+}
+
 TBgrx32Copy TScreenImage::FrameCopy() {
-    std::uint8_t* bits = SharedMemory ? Segment : Pixels.data();
-    if (bits == nullptr || Width <= 0 || Height <= 0) {
-        return {};
-    }
-    return {bits, Width, Height,
-            static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel), CopyHoldsFrame};
+    return Copy.Lend(Bits(), Width, Height, Stride());
 }
 
 void TScreenImage::PresentFrame(const TTrailBitmap& frame) {
-    if (frame.Width() != Width || frame.Height() != Height) {
+    if (frame.Width() != Width || frame.Height() != Height || Bits() == nullptr) {
         return;
     }
-    // The frame has just brought its copy up to date, in the segment or in Pixels.
-    CopyHoldsFrame = true;
+    // A frame drawn without its copy here is copied in whole, and put whole.
+    if (!Copy.KeptBy(frame)) {
+        CopyToBgrx32(frame.Pixels(), Bits(), Stride());
+        WholePutDue = true;
+    }
     bool sent = false;
     const auto put = [&](const TRect& rect, bool last) {
         if (SharedMemory) {
@@ -183,26 +189,15 @@ void TScreenImage::PresentFrame(const TTrailBitmap& frame) {
         WholePutDue = false;
         put({0, 0, Width, Height}, true);
     } else {
-        // Fewer, bigger requests: runs in a row of tiles a tile or less apart go as one (what
-        // lies between is unchanged on the screen and in the copy alike, so putting it again
-        // is harmless), and so do runs that span the same columns in rows one below another.
+        // Fewer, bigger requests: changed areas that bridge a tile between runs (what lies
+        // between is unchanged on the screen and in the copy alike). Each goes once the next is
+        // known, so that the last is known to be last.
         TRect pending{};
-        frame.TileMap().ForEachChangedRect([&](const TRect& rect) {
-            if (pending.Width > 0 && rect.Y == pending.Y &&
-                rect.X - (pending.X + pending.Width) <= TileWidth &&
-                rect.Height == pending.Height) {
-                pending.Width = rect.X + rect.Width - pending.X;
-                return;
-            }
-            if (pending.Width > 0 && rect.X == pending.X && rect.Width == pending.Width &&
-                rect.Y == pending.Y + pending.Height) {
-                pending.Height += rect.Height;
-                return;
-            }
+        frame.TileMap().ForEachChangedArea(1, [&](const TRect& area) {
             if (pending.Width > 0) {
                 put(pending, false);
             }
-            pending = rect;
+            pending = area;
         });
         if (pending.Width > 0) {
             put(pending, true);

@@ -31,16 +31,14 @@ sleep 2
 import -window "$window" "$XSESSION_DIR/shot.png"
 colours=$(convert "$XSESSION_DIR/shot.png" -crop "$DRAWING_AREA_SHOWN" +repage -unique-colors txt:- |
     grep -o '#[0-9A-F]\{6\}' | sort -u)
-count() { grep -c -E "$1" <<<"$colours" || true; }
 echo "drawing area colours: $(wc -l <<<"$colours")"
-check "lime is shown" grep -qx '#00FF00' <<<"$colours"
-check "purple is shown" grep -qx '#800080' <<<"$colours"
-check "yellow is shown" grep -qx '#FFFF00' <<<"$colours"
 check "the background is black" grep -qx '#000000' <<<"$colours"
-# Faded lime is 00gg00, faded yellow rrrr00 and faded purple rr00rr, at many levels each.
-check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
-check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
-check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
+lines=$(line_colours)
+for line in $lines; do
+    check "line colour #$line is shown" grep -qx "#$line" <<<"$colours"
+    check "line colour #$line fades in a trail" \
+        test "$(comm -12 <(faded_colours_of "$line") <(echo "$colours") | wc -l)" -gt 10
+done
 # Only what changed is put on screen each frame: nothing left out may stay behind. Once the
 # trails have spread, two captures a second apart.
 sleep 2

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The page in a real browser: skeinwell.html opened from disk in headless chromium.
-#   python3 page_test.py [TestCase ...]     SKEINWELL_PAGE: the page's path
+#   python3 page_test.py [TestCase ...]     SKEINWELL_PAGE: the page's path,
+#                                           SKEINWELL_LINE_COLOURS: the build's line colours
 import os
 import pathlib
 import sys
@@ -12,7 +13,11 @@ from headless_chromium import chromium  # noqa: E402
 
 PAGE = pathlib.Path(os.environ.get("SKEINWELL_PAGE", "skeinwell.html")).resolve().as_uri()
 WIDTH, HEIGHT = 601, 305
-LINE_COLOURS = {"lime": (0, 255, 0), "purple": (128, 0, 128), "yellow": (255, 255, 0)}
+# The lines' colours, one RRGGBB a line, as the build writes them from the core's table.
+LINE_COLOURS = [
+    tuple(bytes.fromhex(line))
+    for line in pathlib.Path(os.environ["SKEINWELL_LINE_COLOURS"]).read_text("ascii").split()
+]
 # The memo's lines as every program's tests expect them, written apart from the layout the page
 # is built from.
 MEMO_LINES = (
@@ -25,7 +30,7 @@ MEMO_LINES = (
 def faded_colours():
     """Every colour a line's pixel takes as it fades, down to black: floor(c * 250 / 256)."""
     colours = set()
-    for colour in LINE_COLOURS.values():
+    for colour in LINE_COLOURS:
         while True:
             colours.add(colour)
             if colour == (0, 0, 0):
@@ -104,8 +109,8 @@ class PageCase(unittest.TestCase):
         colours = {((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in seen["colours"]}
         strangers = sorted(colours - faded_colours())
         self.assertEqual(strangers, [], "colours that no faded line has")
-        for name, colour in LINE_COLOURS.items():
-            self.assertIn(colour, colours, f"no pixel in full {name}")
+        for colour in LINE_COLOURS:
+            self.assertIn(colour, colours, f"no pixel in full #{bytes(colour).hex().upper()}")
 
     def assert_canvas_holds_the_whole_frame(self):
         # Read in one go, between two frames: whatever a frame did not put must already be on

@@ -4,7 +4,7 @@
 # program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
 #   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more
 #                                       times (prints a few others when not)
-#   draws_all_three WINDOW GEOMETRY     lime, purple and yellow at full strength are there
+#   draws_every_line WINDOW GEOMETRY    every line's colour at full strength is there
 #   draws_nothing WINDOW GEOMETRY       no line colour at all, faded or not
 #   picture_changes WINDOW [GEOMETRY]   two captures a quarter of a second apart differ (in
 #                                       GEOMETRY, when given)
@@ -17,19 +17,8 @@
 #   window_command COMMAND...           one of its commands (resize W H, move X Y, ...)
 #   close_test_window                   closes the coprocess's input, and so the window
 
-# Black, and each line colour faded by floor(c * 250 / 256) a channel until it is black.
-faded_colour_list() {
-    local colour r g b
-    for colour in 00FF00 800080 FFFF00; do
-        r=$((16#${colour:0:2})) g=$((16#${colour:2:2})) b=$((16#${colour:4:2}))
-        while ((r + g + b > 0)); do
-            printf '#%02X%02X%02X\n' "$r" "$g" "$b"
-            r=$((r * 250 / 256)) g=$((g * 250 / 256)) b=$((b * 250 / 256))
-        done
-    done
-    echo '#000000'
-}
-FADED_COLOURS=$(faded_colour_list | sort -u)
+# Black, and each line colour faded 0 or more times (the test library's).
+FADED_COLOURS=$(faded_line_colours)
 
 # The distinct colours of a capture, one '#RRGGBB' a line; fails when there is no capture.
 capture_colours() {
@@ -54,11 +43,13 @@ only_faded_colours() {
     return 1
 }
 
-draws_all_three() {
-    local colours
+draws_every_line() {
+    local colours lines line
     colours=$(capture_colours "$1" "$2") || return 1
-    grep -qx '#00FF00' <<<"$colours" && grep -qx '#800080' <<<"$colours" &&
-        grep -qx '#FFFF00' <<<"$colours"
+    lines=$(line_colours) || return 1
+    for line in $lines; do
+        grep -qx "#$line" <<<"$colours" || return 1
+    done
 }
 
 draws_nothing() {

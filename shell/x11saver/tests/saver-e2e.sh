@@ -30,9 +30,9 @@ capture_twice() {
     import -window root "$1/second.png"
 }
 
-# The comparison itself must see a stale tile: the second capture with the 64 x 16 pixels of
-# the first that hold the most trail put back, as a tile never put on the screen again leaves
-# them.
+# The comparison itself must see stale tiles: the second capture with the 64 x 16 pixels (two
+# 32 x 16 tiles side by side) of the first that hold the most trail put back, as tiles never put
+# on the screen again leave them.
 sees_a_stale_tile() {
     local dir=$1 width=$2 height=$3 columns rows tile x y
     columns=$((width / 64)) rows=$((height / 16))
@@ -52,11 +52,11 @@ pid=$!
 sleep 2
 check "--root: every pixel of the root window is a faded line colour" \
     only_faded_colours root 800x600+0+0
-check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x600+0+0
+check "--root: every line's colour is drawn" draws_every_line root 800x600+0+0
 capture_twice "$logs"
 check_nothing_stale "--root: a second later every trail pixel has faded or been drawn again" \
     "$logs/first.png" "$logs/second.png" 800x600+0+0
-check "the comparison sees a 64 x 16 tile left as it was" sees_a_stale_tile "$logs" 800 600
+check "the comparison sees two 32 x 16 tiles left as they were" sees_a_stale_tile "$logs" 800 600
 check "--root: the frames go through a segment shared with the server" \
     grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
 # Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a

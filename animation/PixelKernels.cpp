@@ -263,7 +263,8 @@ const TKernelFamily& Kernels() {
         const TKernelFamily& family =
             ChooseKernelFamily(wanted != nullptr ? wanted : "", complaint);
         if (!complaint.empty()) {
-            std::fprintf(stderr, "%s\n", complaint.c_str());
+            complaint += '\n';
+            std::fputs(complaint.c_str(), stderr);
         }
         return family;
     }();

@@ -5,7 +5,7 @@
 #include "shell/x11saver/Arguments.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Saver.h"
-#include "shell/x11saver/StopSignals.h"
+#include "shell/common/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // until a stop signal comes or the window goes away.
 #pragma once
 
-#include "shell/x11saver/StopSignals.h"
+#include "shell/common/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
 #include <xcb/xcb.h>

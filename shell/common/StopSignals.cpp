@@ -1,27 +1,27 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11saver/StopSignals.h"
-
-#include "shell/x11saver/Failure.h"
+#include "shell/common/StopSignals.h"
 
 #include <cerrno>
 #include <cstring>
 #include <signal.h>
+#include <stdexcept>
 #include <string>
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-namespace skeinwell::x11saver {
+namespace skeinwell {
 
 TStopSignals::TStopSignals() {
     sigset_t stop;
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigaddset(&stop, SIGINT);
-    // A server that goes away while we write to it is reported by xcb, not by a signal.
+    // A display server that goes away while we write to it is reported by its library (xcb,
+    // libwayland), not by a signal.
     signal(SIGPIPE, SIG_IGN);
     if (sigprocmask(SIG_BLOCK, &stop, nullptr) != 0 ||
         (Fd = signalfd(-1, &stop, SFD_NONBLOCK | SFD_CLOEXEC)) < 0) {
-        throw TFailure(std::string("cannot start: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot start: ") + std::strerror(errno));
     }
 }
 
@@ -29,4 +29,4 @@ TStopSignals::~TStopSignals() {
     close(Fd);
 }
 
-} // namespace skeinwell::x11saver
+} // namespace skeinwell

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// SIGTERM (what every screensaver sends to end us) and SIGINT, as a descriptor to poll.
+// SIGTERM (what every screensaver and idle daemon sends to end us) and SIGINT, as a descriptor
+// to poll, for the screensaver programs' loops.
 #pragma once
 
-namespace skeinwell::x11saver {
+namespace skeinwell {
 
 class TStopSignals {
   public:
@@ -20,4 +21,4 @@ class TStopSignals {
     int Fd;
 };
 
-} // namespace skeinwell::x11saver
+} // namespace skeinwell

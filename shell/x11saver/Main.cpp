@@ -20,6 +20,7 @@
 
 namespace {
 
+using namespace skeinwell;
 using namespace skeinwell::x11saver;
 
 std::string DisplayProblem(int error) {

@@ -67,12 +67,7 @@ TOutputView::TOutputView(const TShell& shell, wl_output* output, std::uint32_t n
 }
 
 TOutputView::~TOutputView() {
-    if (LayerSurface != nullptr) {
-        zwlr_layer_surface_v1_destroy(LayerSurface);
-    }
-    if (Surface != nullptr) {
-        wl_surface_destroy(Surface);
-    }
+    DropSurface();
     if (XdgOutput != nullptr) {
         zxdg_output_v1_destroy(XdgOutput);
     }
@@ -81,6 +76,21 @@ TOutputView::~TOutputView() {
     } else {
         wl_output_destroy(Output);
     }
+}
+
+void TOutputView::DropSurface() {
+    if (LayerSurface != nullptr) {
+        zwlr_layer_surface_v1_destroy(LayerSurface);
+    }
+    if (Surface != nullptr) {
+        wl_surface_destroy(Surface);
+    }
+    LayerSurface = nullptr;
+    Surface = nullptr;
+    SurfaceClosed = false;
+    Drawable = false;
+    LogicalWidth = LogicalHeight = 0;
+    BufferScale = 0;
 }
 
 void TOutputView::OutputDone() {
@@ -165,7 +175,7 @@ void TOutputView::Fit() {
 }
 
 void TOutputView::DrawIfDue() {
-    if (!FrameDue || !Drawable || SurfaceClosed) {
+    if (!FrameDue || !Drawable || SurfaceClosed || Surface == nullptr) {
         return;
     }
     DrawingInto = Buffers.FreeBuffer();

@@ -41,6 +41,10 @@ class TOutputView final : public TFrameTarget {
     std::uint32_t Name() const { return GlobalName; }
     // The compositor closed the surface: it will not be shown again.
     bool Closed() const { return SurfaceClosed; }
+    // Destroys the closed surface; the output's next description makes a new one (an output
+    // turned off and on again).
+    void DropSurface();
+    bool HasSurface() const { return Surface != nullptr; }
 
     // Device pixels to a logical one, and the output's top-left corner in the desktop.
     int Scale() const { return OutputScale; }

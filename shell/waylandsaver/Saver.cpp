@@ -94,6 +94,7 @@ class TSaver {
     bool Ended = false;
     // A surface was closed: a round trip tells whether its output went with it.
     wl_callback* ClosedCheck = nullptr;
+    bool ClosedSettled = false;
 };
 
 template <typename TProxy>
@@ -117,12 +118,7 @@ const wl_callback_listener TSaver::ClosedCheckListener = {
             auto& saver = *static_cast<TSaver*>(data);
             wl_callback_destroy(callback);
             saver.ClosedCheck = nullptr;
-            // The outputs that went have gone by now: a surface closed on an output still there was
-            // closed by the compositor, which ends the run.
-            if (std::any_of(saver.Views.begin(), saver.Views.end(),
-                            [](const auto& view) { return view->Closed(); })) {
-                saver.Ended = true;
-            }
+            saver.ClosedSettled = true;
         },
 };
 
@@ -182,14 +178,32 @@ void TSaver::Roundtrip() {
     Dispatch();
 }
 
+// A surface closed on an output that stays (one turned off) is dropped, and the output is
+// followed; when the compositor has closed the surfaces on every output there is, the run ends.
 bool TSaver::CheckClosed() {
     const bool closed =
         std::any_of(Views.begin(), Views.end(), [](const auto& view) { return view->Closed(); });
-    if (closed && ClosedCheck == nullptr) {
+    if (closed && ClosedCheck == nullptr && !ClosedSettled) {
         ClosedCheck = wl_display_sync(Display);
         wl_callback_add_listener(ClosedCheck, &ClosedCheckListener, this);
+        return false;
     }
-    return closed;
+    if (!ClosedSettled) {
+        return false;
+    }
+    ClosedSettled = false;
+    bool allClosed = !Views.empty();
+    for (const auto& view : Views) {
+        if (view->Closed()) {
+            for (const auto& seat : Seats) {
+                seat->Forget(view->SurfaceProxy());
+            }
+            view->DropSurface();
+        } else if (view->HasSurface()) {
+            allClosed = false;
+        }
+    }
+    return allClosed;
 }
 
 // Reads what the compositor sent and handles it; throws when the connection failed.
@@ -220,8 +234,7 @@ int TSaver::Run(const TStopSignals& signals) {
                         {wl_display_get_fd(Display), POLLIN, 0}};
     for (;;) {
         Dispatch();
-        CheckClosed();
-        if (Ended) {
+        if (CheckClosed() || Ended) {
             return 0;
         }
         for (const auto& view : Views) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// How fast the trails fade and how often, and how many fades take any colour to black.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The inner loops of the pixel work (fade, widen, both at once), each in every implementation.
 #pragma once
 
 #include <cstddef>

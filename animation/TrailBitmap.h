@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
+// The bitmap the trails are drawn and faded on, TTrailBitmap, with its tile map and the 32-bit
+// copy a frame keeps up to date as it draws.
 #pragma once
 
 #include "animation/Color.h"
 #include "animation/PixelView.h"
+#include "animation/SpanFill.h"
 #include "animation/TileMap.h"
 
 #include <cstddef>
@@ -51,11 +54,19 @@ class TTrailBitmap {
     // Which tiles may hold a lit pixel, and which the last frame changed.
     const TTileMap& TileMap() const { return Tiles; }
 
+    // Pixels from..to (both included, on the bitmap) of row y to `color`, in the copy the last
+    // fade wrote too, if any, and their tiles marked drawn: one span of a stroke.
+    void PaintSpan(std::int32_t y, std::int32_t from, std::int32_t to, const TSpanColor& color) {
+        FillSpan24(View.Row(y), from, to, color);
+        if (CopyBits != nullptr) {
+            FillSpan32(CopyBits + y * CopyStride, from, to, color);
+        }
+        Tiles.MarkDrawn(y, from, to);
+    }
+
   private:
     friend void ClearTrail(TTrailBitmap& bitmap);
-    friend void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
-    friend void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1,
-                              std::int32_t x2, std::int32_t y2, TColor color);
+    friend void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
 
     std::vector<std::uint8_t> Bytes;
     TPixelView View;
@@ -77,17 +88,13 @@ void ClearTrail(TTrailBitmap& bitmap);
 // so with a black background c := floor(c * 250 / 256). In place; allocates nothing.
 void FadeTrail(const TPixelView& surface);
 
-// The same fade of a bitmap, visiting only the tiles that may hold a lit pixel (a black pixel
-// stays black). With a copy, each faded pixel is written to it in the same pass, and so are the
-// strokes until the next fade; when the copy does not hold the last frame, all of it is written.
-// Begins a frame: the tile map's changed tiles are this fade's and the strokes' that follow.
-// Throws std::invalid_argument for a copy with no room for the surface.
-void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
-
-// Strokes a line on a bitmap (see StrokeSpans.h), marking the tiles it paints, and writing
-// the pixels it paints to the copy the last fade wrote, if any.
-void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color);
+// Begins a frame on a bitmap with the fade that opens every frame: from here on the tile map's
+// changed tiles are this fade's and those of the strokes that follow. The fade visits only the
+// tiles that may hold a lit pixel (a black pixel stays black). With a copy, each faded pixel is
+// written to it in the same pass, and so are the strokes until the next frame begins; when the
+// copy does not hold the last frame, all of it is written. Throws std::invalid_argument for a
+// copy with no room for the surface.
+void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
 
 // Writes the surface as 32-bit pixels, bytes blue, green, red, 255 (what Qt calls RGB32 on a
 // little-endian machine): `to` holds surface.Height rows of toStride bytes, each with room for

@@ -2,7 +2,6 @@
 #include "shell/waylandsaver/OutputView.h"
 
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <stdexcept>
 #include <string>
@@ -34,15 +33,6 @@ const wl_output_listener OutputListener = {
     .description = [](void*, wl_output*, const char*) {},
 };
 
-const zxdg_output_v1_listener XdgOutputListener = {
-    .logical_position = [](void* data, zxdg_output_v1*, std::int32_t x,
-                           std::int32_t y) { ViewOf(data).LogicalPositionIs(x, y); },
-    .logical_size = [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
-    .done = [](void*, zxdg_output_v1*) {},
-    .name = [](void*, zxdg_output_v1*, const char*) {},
-    .description = [](void*, zxdg_output_v1*, const char*) {},
-};
-
 const zwlr_layer_surface_v1_listener LayerSurfaceListener = {
     .configure =
         [](void* data, zwlr_layer_surface_v1*, std::uint32_t serial, std::uint32_t width,
@@ -56,21 +46,14 @@ const zwlr_layer_surface_v1_listener LayerSurfaceListener = {
 } // namespace
 
 TOutputView::TOutputView(const TShell& shell, wl_output* output, std::uint32_t name)
-    : Shell(shell), Output(output), GlobalName(name), Buffers(shell.Shm) {
-    wl_output_add_listener(Output, &OutputListener, this);
-    if (Shell.OutputManager != nullptr) {
-        XdgOutput = zxdg_output_manager_v1_get_xdg_output(Shell.OutputManager, Output);
-        zxdg_output_v1_add_listener(XdgOutput, &XdgOutputListener, this);
-    }
     // Each output's generator is seeded apart from the others' and from other processes'.
-    Random.SeedFromClock(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ name);
+    : Shell(shell), Output(output), GlobalName(name),
+      Animation(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ name), Buffers(shell.Shm) {
+    wl_output_add_listener(Output, &OutputListener, this);
 }
 
 TOutputView::~TOutputView() {
     DropSurface();
-    if (XdgOutput != nullptr) {
-        zxdg_output_v1_destroy(XdgOutput);
-    }
     if (wl_output_get_version(Output) >= WL_OUTPUT_RELEASE_SINCE_VERSION) {
         wl_output_release(Output);
     } else {
@@ -130,6 +113,9 @@ void TOutputView::Configure(std::uint32_t serial, std::uint32_t width, std::uint
     }
     LogicalWidth = static_cast<std::int32_t>(width);
     LogicalHeight = static_cast<std::int32_t>(height);
+    // A new scale comes before the configure of the size it makes, and the output's done only
+    // after: taking it now saves drawing once at the new size and the old scale.
+    OutputScale = PendingScale > 0 ? PendingScale : 1;
     Fit();
     // A configure may come with nothing changed, and still wants a commit to take it.
     if (Drawable) {
@@ -167,9 +153,9 @@ void TOutputView::Fit() {
     }
     const auto w = static_cast<std::int32_t>(width);
     const auto h = static_cast<std::int32_t>(height);
-    InitAnimation(Animation, w, h, Random);
+    Animation.Init(w, h);
     Frame.assign(std::size_t(w) * std::size_t(h) * 4, 0);
-    FrameHoldsLast = false;
+    FrameState.Forget();
     Buffers.Resize(w, h);
     FrameDue = true;
 }
@@ -183,23 +169,26 @@ void TOutputView::DrawIfDue() {
         return;
     }
     FrameDue = false;
-    StepFrame(Animation, Random, *this);
+    Animation.Step(*this);
 }
 
 TBgrx32Copy TOutputView::FrameCopy() {
-    return {Frame.data(), Buffers.Width(), Buffers.Height(),
-            static_cast<std::ptrdiff_t>(std::size_t(Buffers.Width()) * 4), FrameHoldsLast};
+    return FrameState.Lend(Frame.data(), Buffers.Width(), Buffers.Height(),
+                           static_cast<std::ptrdiff_t>(std::size_t(Buffers.Width()) * 4));
 }
 
 void TOutputView::PresentFrame(const TTrailBitmap& frame) {
-    FrameHoldsLast = true;
+    const auto stride = static_cast<std::ptrdiff_t>(std::size_t(frame.Width()) * 4);
+    if (!FrameState.KeptBy(frame)) {
+        CopyToBgrx32(frame.Pixels(), Frame.data(), stride);
+    }
     const TTileMap& tiles = frame.TileMap();
     Buffers.MarkChanged(tiles);
-    wl_buffer* buffer = Buffers.Fill(DrawingInto, Frame.data(),
-                                     static_cast<std::ptrdiff_t>(std::size_t(frame.Width()) * 4));
+    wl_buffer* buffer = Buffers.Fill(DrawingInto, Frame.data(), stride);
     wl_surface_attach(Surface, buffer, 0, 0);
     // What the compositor shows is the last frame: only what this one changed is new to it.
-    tiles.ForEachChangedRect([&](const TRect& rect) {
+    // Areas a tile apart go as one, which saves the compositor more work than copying the tile.
+    tiles.ForEachChangedArea(1, [&](const TRect& rect) {
         wl_surface_damage_buffer(Surface, rect.X, rect.Y, rect.Width, rect.Height);
     });
     wl_surface_commit(Surface);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
+#include "animation/FrameCopyState.h"
+#include "animation/SeededAnimation.h"
 #include "shell/waylandsaver/BufferPair.h"
 
 #include <cstdint>
@@ -15,8 +17,6 @@ struct wl_output;
 struct wl_surface;
 struct zwlr_layer_shell_v1;
 struct zwlr_layer_surface_v1;
-struct zxdg_output_manager_v1;
-struct zxdg_output_v1;
 
 namespace skeinwell::waylandsaver {
 
@@ -25,8 +25,6 @@ struct TShell {
     wl_compositor* Compositor = nullptr;
     wl_shm* Shm = nullptr;
     zwlr_layer_shell_v1* LayerShell = nullptr;
-    // Where the outputs lie in the desktop; may be missing, when all outputs count as at 0, 0.
-    zxdg_output_manager_v1* OutputManager = nullptr;
 };
 
 class TOutputView final : public TFrameTarget {
@@ -46,10 +44,8 @@ class TOutputView final : public TFrameTarget {
     void DropSurface();
     bool HasSurface() const { return Surface != nullptr; }
 
-    // Device pixels to a logical one, and the output's top-left corner in the desktop.
+    // Device pixels to a logical one.
     int Scale() const { return OutputScale; }
-    std::int32_t LogicalX() const { return X; }
-    std::int32_t LogicalY() const { return Y; }
 
     wl_surface* SurfaceProxy() const { return Surface; }
 
@@ -79,10 +75,6 @@ class TOutputView final : public TFrameTarget {
     // The listeners' way in.
     void OutputScaleIs(std::int32_t scale) { PendingScale = scale; }
     void OutputDone();
-    void LogicalPositionIs(std::int32_t x, std::int32_t y) {
-        X = x;
-        Y = y;
-    }
     void Configure(std::uint32_t serial, std::uint32_t width, std::uint32_t height);
     void SurfaceClosedByCompositor() { SurfaceClosed = true; }
 
@@ -92,7 +84,6 @@ class TOutputView final : public TFrameTarget {
 
     const TShell& Shell;
     wl_output* Output;
-    zxdg_output_v1* XdgOutput = nullptr;
     std::uint32_t GlobalName;
     wl_surface* Surface = nullptr;
     zwlr_layer_surface_v1* LayerSurface = nullptr;
@@ -101,22 +92,19 @@ class TOutputView final : public TFrameTarget {
 
     std::int32_t PendingScale = 1;
     int OutputScale = 1;
-    std::int32_t X = 0;
-    std::int32_t Y = 0;
     // The surface's size in logical units, as the last configure gave it; 0 until then.
     std::int32_t LogicalWidth = 0;
     std::int32_t LogicalHeight = 0;
     // The scale the committed buffers are drawn at.
     int BufferScale = 0;
 
-    TAnimation Animation;
-    TSeededRandom Random;
+    TSeededAnimation Animation;
     bool Drawable = false;
     bool FrameDue = false;
     // The whole frame in 32 bits, which the animation keeps up to date; the buffers are filled
     // from it.
     std::vector<std::uint8_t> Frame;
-    bool FrameHoldsLast = false;
+    TFrameCopyState FrameState;
     TBufferPair Buffers;
     int DrawingInto = -1;
 };

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// When a pointer's motion ends the screensaver: more than MouseSlack device pixels along either
-// axis from where it was first seen.
+// When a pointer's motion ends the screensaver: moves that add up to more than MouseSlack
+// device pixels along either axis.
 #pragma once
 
 #include "shell/common/MouseSlack.h"
@@ -10,26 +10,38 @@
 
 namespace skeinwell::waylandsaver {
 
+// Only the pointer's motion over a surface counts. Entering one is not motion: a surface that
+// appears under the pointer, or outputs that the compositor lays out anew, make the pointer
+// enter without the user's doing, and where it enters is in another surface's coordinates.
 class TPointerWatch {
   public:
-    // The pointer is at (x, y) in the desktop's logical coordinates, on an output of this scale
-    // (device pixels to a logical one). The first place it is seen is where it started; true
-    // once it has strayed further than the slack, counted in the output's device pixels.
-    bool Strayed(double x, double y, int scale) {
-        if (!Start) {
-            Start = {x, y};
+    // The pointer entered a surface at (x, y), in that surface's logical coordinates: the next
+    // motion on it is measured from there.
+    void Entered(double x, double y) { Last = {x, y}; }
+
+    // The pointer moved to (x, y) on the surface it entered last, on an output of this scale
+    // (device pixels to a logical one). True once its moves since the first place it was seen
+    // add up to more than the slack along either axis, in device pixels.
+    bool Moved(double x, double y, int scale) {
+        if (!Last) {
+            Last = {x, y};
             return false;
         }
-        const double slack = double{MouseSlack} / (scale > 0 ? scale : 1);
-        return std::abs(x - Start->X) > slack || std::abs(y - Start->Y) > slack;
+        const double perUnit = scale > 0 ? scale : 1;
+        Away.X += (x - Last->X) * perUnit;
+        Away.Y += (y - Last->Y) * perUnit;
+        Last = {x, y};
+        return std::abs(Away.X) > MouseSlack || std::abs(Away.Y) > MouseSlack;
     }
 
   private:
     struct TPoint {
-        double X;
-        double Y;
+        double X = 0;
+        double Y = 0;
     };
-    std::optional<TPoint> Start;
+    std::optional<TPoint> Last;
+    // How far the moves so far have taken it, in device pixels.
+    TPoint Away;
 };
 
 } // namespace skeinwell::waylandsaver

@@ -5,7 +5,6 @@
 #include "shell/waylandsaver/OutputView.h"
 #include "shell/waylandsaver/Seat.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "xdg-output-unstable-v1-client-protocol.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,9 +49,6 @@ class TSaver {
     ~TSaver() {
         Views.clear();
         Seats.clear();
-        if (Shell.OutputManager != nullptr) {
-            zxdg_output_manager_v1_destroy(Shell.OutputManager);
-        }
         if (Shell.LayerShell != nullptr) {
             if (zwlr_layer_shell_v1_get_version(Shell.LayerShell) >=
                 ZWLR_LAYER_SHELL_V1_DESTROY_SINCE_VERSION) {
@@ -130,9 +126,6 @@ void TSaver::Global(std::uint32_t name, std::string_view interface, std::uint32_
     } else if (interface == zwlr_layer_shell_v1_interface.name) {
         Shell.LayerShell =
             Bind<zwlr_layer_shell_v1>(Registry, name, zwlr_layer_shell_v1_interface, version, 4);
-    } else if (interface == zxdg_output_manager_v1_interface.name) {
-        Shell.OutputManager = Bind<zxdg_output_manager_v1>(
-            Registry, name, zxdg_output_manager_v1_interface, version, 3);
     } else if (interface == wl_output_interface.name) {
         Views.push_back(std::make_unique<TOutputView>(
             Shell, Bind<wl_output>(Registry, name, wl_output_interface, version, 4), name));

@@ -31,7 +31,7 @@ const wl_pointer_listener PointerListener = {
                 wl_surface*) { SeatOf(data).PointerLeft(); },
     .motion =
         [](void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixed_t y) {
-            SeatOf(data).PointerAt(nullptr, wl_fixed_to_double(x), wl_fixed_to_double(y));
+            SeatOf(data).PointerMoved(wl_fixed_to_double(x), wl_fixed_to_double(y));
         },
     .button =
         [](void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
@@ -137,21 +137,14 @@ void TSeat::Capabilities(std::uint32_t capabilities) {
 void TSeat::PointerEntered(std::uint32_t serial, wl_surface* surface, double x, double y) {
     wl_pointer_set_cursor(Pointer, serial, nullptr, 0, 0);
     Surface = surface;
-    PointerAt(surface, x, y);
+    Watch.Entered(x, y);
 }
 
-void TSeat::PointerAt(wl_surface* surface, double x, double y) {
-    if (surface != nullptr) {
-        Surface = surface;
-    }
-    if (Surface == nullptr) {
-        return;
-    }
-    const auto* view = static_cast<const TOutputView*>(wl_surface_get_user_data(Surface));
-    if (view == nullptr) {
-        return;
-    }
-    if (Watch.Strayed(view->LogicalX() + x, view->LogicalY() + y, view->Scale())) {
+void TSeat::PointerMoved(double x, double y) {
+    const auto* view = Surface != nullptr
+                           ? static_cast<const TOutputView*>(wl_surface_get_user_data(Surface))
+                           : nullptr;
+    if (Watch.Moved(x, y, view != nullptr ? view->Scale() : 1)) {
         End();
     }
 }

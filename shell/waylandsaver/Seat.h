@@ -18,7 +18,8 @@ namespace skeinwell::waylandsaver {
 class TSeat {
   public:
     // Takes the seat, bound from the registry's global `name`; sets `ended` when its input
-    // ends the run. The surfaces it sees carry their TOutputView as user data.
+    // ends the run. The surfaces it sees carry their TOutputView (and so their scale) as user
+    // data.
     TSeat(wl_seat* seat, std::uint32_t name, bool& ended);
     ~TSeat();
     TSeat(const TSeat&) = delete;
@@ -28,8 +29,8 @@ class TSeat {
 
     // The listeners' way in: what the seat now has, and what its devices report.
     void Capabilities(std::uint32_t capabilities);
-    void PointerAt(wl_surface* surface, double x, double y);
     void PointerEntered(std::uint32_t serial, wl_surface* surface, double x, double y);
+    void PointerMoved(double x, double y);
     void PointerLeft() { Surface = nullptr; }
     // The surface is going away.
     void Forget(const wl_surface* surface) {
@@ -46,7 +47,7 @@ class TSeat {
     wl_pointer* Pointer = nullptr;
     wl_keyboard* Keyboard = nullptr;
     wl_touch* Touch = nullptr;
-    // The surface the pointer is over, and where it started.
+    // The surface the pointer is over, and how far it has moved.
     wl_surface* Surface = nullptr;
     TPointerWatch Watch;
 };

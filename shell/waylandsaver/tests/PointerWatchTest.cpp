@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The pointer's slack: how far it may move from where it was first seen, in device pixels.
+// The pointer's slack: how far its moves may take it, in device pixels, before the run ends.
 #include "shell/waylandsaver/PointerWatch.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@ struct TMove {
     bool Ends;
 };
 
-// From a start at (100, 200), one move each.
+// Entered at (100, 200), then one move each.
 const TMove Moves[] = {
-    {"standing still", 100, 200, 1, false},
+    {"no move at all", 100, 200, 1, false},
     {"a pixel right", 101, 200, 1, false},
     {"the slack itself, along x", 104, 200, 1, false},
     {"the slack itself, along both", 96, 204, 1, false},
@@ -33,19 +33,31 @@ const TMove Moves[] = {
 TEST(PointerWatchTest, AMoveEndsTheRunOnlyBeyondTheSlack) {
     for (const TMove& move : Moves) {
         TPointerWatch watch;
-        EXPECT_FALSE(watch.Strayed(100, 200, move.Scale)) << "the first place seen";
-        EXPECT_EQ(watch.Strayed(move.X, move.Y, move.Scale), move.Ends) << move.What;
+        watch.Entered(100, 200);
+        EXPECT_EQ(watch.Moved(move.X, move.Y, move.Scale), move.Ends) << move.What;
     }
 }
 
-// Small moves add up only as far as where they lead: the start is kept, not the last place.
-TEST(PointerWatchTest, SmallMovesCountFromTheStart) {
+// Small moves add up, back and forth, from the first place the pointer was seen.
+TEST(PointerWatchTest, MovesAddUp) {
     TPointerWatch watch;
-    EXPECT_FALSE(watch.Strayed(10, 10, 1));
+    EXPECT_FALSE(watch.Moved(10, 10, 1)) << "the first place seen, with no enter before it";
     for (int step = 1; step <= 4; ++step) {
-        EXPECT_FALSE(watch.Strayed(10 + step, 10, 1)) << step;
+        EXPECT_FALSE(watch.Moved(10 + step, 10, 1)) << step;
     }
-    EXPECT_TRUE(watch.Strayed(15, 10, 1));
+    EXPECT_FALSE(watch.Moved(6, 10, 1)) << "back past the start, 4 to the left of it";
+    EXPECT_TRUE(watch.Moved(5, 10, 1));
+}
+
+// An enter anywhere, on another surface or where the compositor moved the pointer when it
+// laid the outputs out anew, is no move; the moves on either side of it still add up.
+TEST(PointerWatchTest, EnteringIsNoMove) {
+    TPointerWatch watch;
+    watch.Entered(640, 360);
+    EXPECT_FALSE(watch.Moved(643, 360, 1));
+    watch.Entered(0, 360);
+    EXPECT_FALSE(watch.Moved(1, 360, 1)) << "3 + 1 pixels to the right";
+    EXPECT_TRUE(watch.Moved(2, 360, 1)) << "3 + 2 pixels to the right";
 }
 
 } // namespace

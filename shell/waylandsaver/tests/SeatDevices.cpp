@@ -26,7 +26,8 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
     auto& globals = *static_cast<TGlobals*>(data);
     const std::string_view named = interface;
     if (named == wl_seat_interface.name && globals.Seat == nullptr) {
-        globals.Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        globals.Seat =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     } else if (named == zwlr_virtual_pointer_manager_v1_interface.name) {
         globals.Pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));

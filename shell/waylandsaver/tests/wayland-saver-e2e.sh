@@ -1,0 +1,248 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# The Wayland screensaver program in a real compositor: sway 1.7 headless, as an idle daemon
+# runs it. What it shows on three outputs (two of one size) and on one added while it runs and
+# one at scale 2, that nothing stays stale, that the pointer is hidden, what ends it (a key, a
+# click, a pointer moved beyond the slack, SIGTERM; not a 1-pixel move), swayidle starting it,
+# and its one line and status 1 under weston, which has no layer-shell, with no display and
+# with no memory for its frames.
+#   wayland-saver-e2e.sh PATH_TO_PROGRAM PATH_TO_SEAT_HELPER
+set -euo pipefail
+program=$1 seat_helper=$2
+here=$(dirname "$0")
+source "$here/sway-session.sh"
+source "$here/../../qt/tests/weston-session.sh"
+# The expected palette (FADED_COLOURS), shared with the X11 program's tests.
+source "$here/../../x11saver/tests/saver-checks.sh"
+shots=$(mktemp -d)
+at_exit 'rm -rf "$shots"'
+
+# The distinct colours of a capture, one '#RRGGBB' a line.
+colours_of() {
+    convert "$1" -alpha off -depth 8 -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
+}
+
+# Every pixel of the output's capture is black or a faded line colour.
+output_only_faded() {
+    local shot others
+    shot=$(mktemp "$shots/only.XXXXXX.png")
+    capture "$1" "$shot" || return 1
+    others=$(comm -23 <(colours_of "$shot") <(echo "$FADED_COLOURS"))
+    [[ -z "$others" ]] && return 0
+    echo "  $(wc -l <<<"$others") other colours, among them: $(head -n5 <<<"$others" | tr '\n' ' ')"
+    return 1
+}
+
+# Lime, purple and yellow at full strength are on the output.
+output_draws_all_three() {
+    local shot colours
+    shot=$(mktemp "$shots/three.XXXXXX.png")
+    capture "$1" "$shot" || return 1
+    colours=$(colours_of "$shot")
+    grep -qx '#00FF00' <<<"$colours" && grep -qx '#800080' <<<"$colours" &&
+        grep -qx '#FFFF00' <<<"$colours"
+}
+
+# The output shows something other than black (a frame has come).
+output_drawn() {
+    local shot
+    shot=$(mktemp "$shots/drawn.XXXXXX.png")
+    capture "$1" "$shot" 2>/dev/null && [[ "$(colours_of "$shot" | wc -l)" -gt 1 ]]
+}
+
+# Three captures a second apart: a tile never put on screen again leaves its trail as it was
+# in both pairs, whereas a line that sweeps the same place again at the same fade level, which
+# the comparison allows only so far, does so in one pair at most.
+nothing_stale_on() {
+    local output=$1 first second third said
+    first=$shots/$output-1.png second=$shots/$output-2.png third=$shots/$output-3.png
+    capture "$output" "$first" && sleep 1 && capture "$output" "$second" && sleep 1 &&
+        capture "$output" "$third" || return 1
+    said=$(stale_pixels "$first" "$second") && { echo "  $said"; return 0; }
+    echo "  first pair: $said"
+    said=$(stale_pixels "$second" "$third") && { echo "  $said"; return 0; }
+    echo "  second pair: $said"
+    return 1
+}
+
+# Two outputs of the same size, captured in one go, show different pictures: the places their
+# trails cover differ in more than half of them (one animation a frame apart differs in a few).
+different_pictures() {
+    local a=$shots/$1.png b=$shots/$2.png differ lit
+    capture "$1" "$a" && capture "$2" "$b" || return 1
+    convert "$a" -fill white +opaque black "$a.mask.png"
+    convert "$b" -fill white +opaque black "$b.mask.png"
+    differ=$(compare -metric AE "$a.mask.png" "$b.mask.png" null: 2>&1 || true)
+    lit=$(convert "$a.mask.png" -format '%[fx:int(mean * w * h)]' info:)
+    echo "  lit in one and not the other: $differ pixels; lit in $1: $lit"
+    awk -v d="${differ%% *}" -v l="$lit" 'BEGIN {exit !(l > 0 && d > l / 2)}'
+}
+
+# Drawn in device pixels: the picture is not made of 2 x 2 blocks, as one drawn at half the
+# size and doubled by the compositor would be. The same comparison must see the blocks in the
+# capture made blocky.
+blocky() {
+    local differ
+    convert "$1" -sample 50% -sample 200% "$1.blocks.png"
+    differ=$(compare -metric AE "$1" "$1.blocks.png" null: 2>&1 || true)
+    ((${differ%% *} == 0))
+}
+device_pixels() {
+    local shot=$shots/scaled.png
+    capture "$1" "$shot" || return 1
+    [[ "$(identify -format %wx%h "$shot")" == "$2" ]] || {
+        echo "  the capture is $(identify -format %wx%h "$shot"), not $2"
+        return 1
+    }
+    convert "$shot" -sample 50% -sample 200% "$shot.made-blocky.png"
+    blocky "$shot.made-blocky.png" && ! blocky "$shot"
+}
+
+# Starts the program; PID is its process, and it has drawn on OUTPUT.
+start_saver() {
+    "$program" 2>"$shots/saver.log" &
+    pid=$!
+    wait_for_start skeinwell-wayland "$pid" "$shots/saver.log" output_drawn "$1"
+}
+# It ends with status 0 within 5 s of what was done to it.
+ends_with_0() {
+    local status=0
+    wait_for_exit "$pid" 5 || status=$?
+    ((status == 0)) || echo "  status $status"
+    ((status == 0))
+}
+still_runs() {
+    sleep 1
+    kill -0 "$pid" 2>/dev/null
+}
+
+# One line on stderr, and status 1.
+fails_with() {
+    local expected=$1 status=0 out
+    shift
+    out=$("$@" 2>&1 >/dev/null) || status=$?
+    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
+    echo "  status $status, said: $out"
+    return 1
+}
+fails_with_line_like() {
+    local pattern=$1 status=0 out
+    shift
+    out=$("$@" 2>&1 >/dev/null) || status=$?
+    # shellcheck disable=SC2053 # a pattern
+    [[ $status -eq 1 && "$(wc -l <<<"$out")" -eq 1 && "$out" == $pattern ]] && return 0
+    echo "  status $status, said: $out"
+    return 1
+}
+
+# --- three outputs, two of one size, with the pointer over the first ---------------------
+start_sway "$seat_helper"
+sway_do create_output
+sway_do create_output
+sway_do seat - cursor set 640 360
+start_saver HEADLESS-1
+for output in HEADLESS-2 HEADLESS-3; do
+    wait_for_start skeinwell-wayland "$pid" "$shots/saver.log" output_drawn "$output"
+done
+check "the pointer is hidden, and every pixel of the 1280 x 720 output is a faded line colour" \
+    output_only_faded HEADLESS-1
+for output in HEADLESS-2 HEADLESS-3; do
+    check "$output (1920 x 1080): every pixel is a faded line colour" output_only_faded "$output"
+done
+for output in HEADLESS-1 HEADLESS-2 HEADLESS-3; do
+    check "$output: lime, purple and yellow are all drawn" output_draws_all_three "$output"
+    check "$output: a second later, and another, nothing stayed stale" nothing_stale_on "$output"
+done
+check "the two 1920 x 1080 outputs show pictures of their own" \
+    different_pictures HEADLESS-2 HEADLESS-3
+
+# --- outputs that come and change while it runs -------------------------------------------
+sway_do create_output
+check "an output added while it runs is drawn on" \
+    wait_for_start skeinwell-wayland "$pid" "$shots/saver.log" output_drawn HEADLESS-4
+check "the added output: every pixel is a faded line colour" output_only_faded HEADLESS-4
+sway_do output HEADLESS-1 scale 2
+sleep 1
+check "at scale 2: every pixel is a faded line colour" output_only_faded HEADLESS-1
+check "at scale 2: drawn in the output's 1280 x 720 device pixels, not in 2 x 2 blocks" \
+    device_pixels HEADLESS-1 1280x720
+check "at scale 2: nothing stayed stale" nothing_stale_on HEADLESS-1
+sway_do output HEADLESS-1 scale 1
+
+# --- what ends it, and what does not -------------------------------------------------------
+sway_do seat - cursor move 1 0
+check "a 1-pixel pointer move does not end it" still_runs
+sway_do seat - cursor move 0 4
+check "nor does a move of 4 pixels from where the pointer entered" still_runs
+sway_do seat - cursor move 0 2
+check "a pointer moved 6 pixels from where it entered ends it with 0" ends_with_0
+check "it said nothing on the way" test ! -s "$shots/saver.log"
+
+start_saver HEADLESS-1
+sway_do seat - cursor press button1
+check "a click ends it with 0" ends_with_0
+sway_do seat - cursor release button1
+
+start_saver HEADLESS-1
+wtype a
+check "a key (wtype, through the virtual-keyboard protocol) ends it with 0" ends_with_0
+
+start_saver HEADLESS-1
+kill -TERM "$pid"
+check "SIGTERM ends it with 0" ends_with_0
+
+start_saver HEADLESS-1
+kill -INT "$pid"
+check "SIGINT ends it with 0" ends_with_0
+
+# --- started by the idle daemon ------------------------------------------------------------
+saver_of() {
+    local child
+    for child in $(pgrep -P "$1" 2>/dev/null); do
+        [[ "$(readlink "/proc/$child/exe" 2>/dev/null)" == "$(realpath "$program")" ]] &&
+            echo "$child" && return 0
+        saver_of "$child" && return 0
+    done
+    return 1
+}
+# (wait_for_start keeps the pid it watches in a variable named pid.)
+idle_started() { idle_saver=$(saver_of "$idle_pid") && output_drawn HEADLESS-1; }
+swayidle -w timeout 1 "$program" >"$shots/swayidle.log" 2>&1 &
+idle_pid=$!
+check "swayidle's 1 s timeout starts it" \
+    wait_for_start swayidle "$idle_pid" "$shots/swayidle.log" idle_started
+gone_after_input() {
+    local started=$idle_saver i
+    sway_do seat - cursor move 40 40
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$started" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+check "a pointer move ends the one swayidle started" gone_after_input
+kill "$idle_pid"
+wait "$idle_pid" 2>/dev/null || true
+
+# --- memory it cannot have -------------------------------------------------------------------
+# Room for the program and libwayland, not for four outputs' frames.
+check "no memory for its frames: one line, status 1" fails_with_line_like \
+    'skeinwell-wayland: cannot go on: *memory*' bash -c 'ulimit -v 60000 && exec "$1"' _ "$program"
+check "an argument: one line, status 1" fails_with \
+    "skeinwell-wayland: it takes no arguments; usage: skeinwell-wayland" "$program" --root
+stop_sway
+
+# --- no display, and a compositor without layer-shell ---------------------------------------
+check "no Wayland display: one line, status 1" fails_with \
+    "skeinwell-wayland: cannot start: no Wayland display is set (WAYLAND_DISPLAY is empty)" \
+    env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET "$program"
+check "a display that is not there: one line, status 1" fails_with \
+    "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY=wayland-none: No such file or directory" \
+    env WAYLAND_DISPLAY=wayland-none "$program"
+start_weston
+check "under weston, which has no layer-shell: one line naming it, status 1" fails_with \
+    "skeinwell-wayland: cannot start: weston offers no layer-shell (zwlr_layer_shell_v1), which the screensaver draws with; sway, KDE Plasma, Hyprland, river, labwc and Wayfire offer it, GNOME does not" \
+    "$program"
+stop_weston
+
+finish "$shots/swayidle.log" "$shots/saver.log" "${SWAY_DIR:+$SWAY_DIR/sway.log}"

@@ -3,7 +3,8 @@
 # Sourced by the Wayland screensaver's tests and benchmark: Debian's sway, headless with the
 # pixman renderer and no input devices, run by a user id of its own (sway refuses root) with its
 # own XDG_RUNTIME_DIR, and the seat given a pointer and a keyboard by the seat helper.
-#   start_sway SEAT_HELPER   starts it with one 1280 x 720 output, HEADLESS-1; exports
+#   start_sway [SEAT_HELPER] starts it with one 1280 x 720 output, HEADLESS-1, and with the
+#                            helper (seat_devices) a pointer and a keyboard; exports
 #                            XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK, for which this
 #                            shell (root) can reach it; SWAY_PID, SWAY_DIR (its scratch folder)
 #   sway_do COMMAND...       a sway command through its IPC socket; fails when sway refuses it
@@ -14,7 +15,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/test-lib.sh"
 
 start_sway() {
-    local helper=$1 uid i
+    local helper=${1:-} uid i
     free_uid uid
     SWAY_DIR=$(mktemp -d)
     at_exit stop_sway
@@ -41,6 +42,7 @@ start_sway() {
     export WAYLAND_DISPLAY SWAYSOCK
     wait_for_start "sway's IPC" "$SWAY_PID" "$SWAY_DIR/sway.log" \
         quietly swaymsg -t get_outputs || return 1
+    [[ -n "$helper" ]] || return 0
     coproc SEAT_DEVICES { "$helper"; }
     local ready=""
     read -r -t 10 ready <&"${SEAT_DEVICES[0]}" || true

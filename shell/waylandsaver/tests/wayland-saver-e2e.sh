@@ -140,7 +140,9 @@ start_sway "$seat_helper"
 sway_do create_output
 sway_do create_output
 sway_do seat - cursor set 640 360
-start_saver HEADLESS-1
+# One seed for the benchmarks' runs, as they fix it: each output's own salt must still keep the
+# pictures apart.
+SKEINWELL_SEED=1 start_saver HEADLESS-1
 for output in HEADLESS-2 HEADLESS-3; do
     wait_for_start skeinwell-wayland "$pid" "$shots/saver.log" output_drawn "$output"
 done

@@ -51,8 +51,10 @@ void TBufferPair::Resize(std::int32_t width, std::int32_t height) {
         "a " + std::to_string(width) + " x " + std::to_string(height) + " frame";
     const int fd = memfd_create("skeinwell-wayland-frames", MFD_CLOEXEC);
     if (fd < 0) {
-        throw std::runtime_error("cannot go on: no shared memory for " + frame + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error(
+            "cannot go on: no shared memory for " + frame + ": " +
+            (errno == EMFILE ? std::string("the limit on open files (ulimit -n) is reached")
+                             : std::strerror(errno)));
     }
     // ftruncate only sizes the file; its pages are found when first written, and a lack of
     // them shows as SIGBUS then, so they are asked for now.
@@ -61,14 +63,14 @@ void TBufferPair::Resize(std::int32_t width, std::int32_t height) {
                     : posix_fallocate(fd, 0, static_cast<off_t>(2 * bytes));
     if (error != 0) {
         close(fd);
-        throw std::runtime_error("cannot go on: no memory for " + frame + ": " +
+        throw std::runtime_error("cannot go on: cannot make room for " + frame + ": " +
                                  std::strerror(error));
     }
     void* mapped = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (mapped == MAP_FAILED) {
         error = errno;
         close(fd);
-        throw std::runtime_error("cannot go on: no memory for " + frame + ": " +
+        throw std::runtime_error("cannot go on: cannot make room for " + frame + ": " +
                                  std::strerror(error));
     }
     wl_shm_pool* pool = wl_shm_create_pool(Shm, fd, static_cast<std::int32_t>(2 * bytes));

@@ -15,24 +15,42 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <wayland-client.h>
 
 namespace {
 
 using namespace skeinwell;
 
+// Text from outside as one line may show it: quoted, control characters escaped, cut short.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t Most = 80;
+    std::string shown = "'";
+    for (const char c : text.substr(0, Most)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '\'') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown + (text.size() > Most ? "'..." : "'");
+}
+
 std::string DisplayProblem(int error) {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     const char* socket = std::getenv("WAYLAND_SOCKET");
     if (socket != nullptr && *socket != '\0') {
-        return std::string("the compositor's socket WAYLAND_SOCKET=") + socket +
+        return "the compositor's socket WAYLAND_SOCKET=" + Shown(socket) +
                " cannot be used: " + std::strerror(error);
     }
     if (display == nullptr || *display == '\0') {
         return "no Wayland display is set (WAYLAND_DISPLAY is empty)";
     }
-    return std::string("no Wayland compositor could be reached at WAYLAND_DISPLAY=") + display +
-           ": " + std::strerror(error);
+    return "no Wayland compositor could be reached at WAYLAND_DISPLAY=" + Shown(display) + ": " +
+           std::strerror(error);
 }
 
 int Run(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -33,7 +34,11 @@ std::string CompositorName(wl_display* display) {
     }
     std::string name;
     std::getline(std::ifstream("/proc/" + std::to_string(peer.pid) + "/comm"), name);
-    return name;
+    // A program names itself: only a plain name is shown.
+    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '-' || c == '_' || c == '.';
+    });
+    return plain ? name : "";
 }
 
 class TSaver {

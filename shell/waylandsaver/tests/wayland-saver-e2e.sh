@@ -6,14 +6,16 @@
 # click, a pointer moved beyond the slack, SIGTERM; not a 1-pixel move), swayidle starting it,
 # and its one line and status 1 under weston, which has no layer-shell, with no display and
 # with no memory for its frames.
-#   wayland-saver-e2e.sh PATH_TO_PROGRAM PATH_TO_SEAT_HELPER
+#   wayland-saver-e2e.sh PATH_TO_PROGRAM PATH_TO_SEAT_HELPER [sanitized]
+# With "sanitized" the case of too little memory is skipped: the sanitizers need more.
 set -euo pipefail
-program=$1 seat_helper=$2
+program=$1 seat_helper=$2 build=${3:-}
 here=$(dirname "$0")
 source "$here/sway-session.sh"
 source "$here/../../qt/tests/weston-session.sh"
 # The expected palette (FADED_COLOURS), shared with the X11 program's tests.
 source "$here/../../x11saver/tests/saver-checks.sh"
+[[ $build == sanitized ]] || test_set_prereq UNSANITIZED
 shots=$(mktemp -d)
 at_exit 'rm -rf "$shots"'
 
@@ -226,12 +228,37 @@ check "a pointer move ends the one swayidle started" gone_after_input
 kill "$idle_pid"
 wait "$idle_pid" 2>/dev/null || true
 
-# --- memory it cannot have -------------------------------------------------------------------
-# Room for the program and libwayland, not for four outputs' frames.
-check "no memory for its frames: one line, status 1" fails_with_line_like \
-    'skeinwell-wayland: cannot go on: *memory*' bash -c 'ulimit -v 60000 && exec "$1"' _ "$program"
+# --- what it cannot go on without -----------------------------------------------------------
+# Room for the program and libwayland, not for four outputs' frames; a file-size limit below
+# the first output's buffers, which are a file in memory.
+check --needs UNSANITIZED "no memory for its frames: one line, status 1" fails_with_line_like \
+    'skeinwell-wayland: cannot go on: *memory*' bash -c 'ulimit -v 45000 && exec "$1"' _ "$program"
+check "a file-size limit below its buffers: one line, status 1" fails_with \
+    "skeinwell-wayland: cannot go on: cannot make room for a 1280 x 720 frame: File too large" \
+    bash -c 'ulimit -f 1000 && exec "$1"' _ "$program"
 check "an argument: one line, status 1" fails_with \
     "skeinwell-wayland: it takes no arguments; usage: skeinwell-wayland" "$program" --root
+
+# The compositor stopped: SIGTERM still ends it at once. Then gone: one line, status 1.
+start_saver HEADLESS-1
+kill -STOP "$SWAY_PID"
+kill -TERM "$pid"
+check "with the compositor stopped, SIGTERM still ends it with 0" ends_with_0
+kill -CONT "$SWAY_PID"
+start_saver HEADLESS-1
+kill -KILL "$SWAY_PID"
+wait "$SWAY_PID" 2>/dev/null || true
+SWAY_PID=""
+lost_with_one_line() {
+    local status=0
+    wait_for_exit "$pid" 5 || status=$?
+    [[ $status -eq 1 && "$(wc -l <"$shots/saver.log")" -eq 1 ]] &&
+        grep -qx 'skeinwell-wayland: cannot go on: lost the connection to the compositor: .*' \
+            "$shots/saver.log" && return 0
+    echo "  status $status, said: $(cat "$shots/saver.log")"
+    return 1
+}
+check "the compositor gone: one line, status 1" lost_with_one_line
 stop_sway
 
 # --- no display, and a compositor without layer-shell ---------------------------------------
@@ -239,8 +266,11 @@ check "no Wayland display: one line, status 1" fails_with \
     "skeinwell-wayland: cannot start: no Wayland display is set (WAYLAND_DISPLAY is empty)" \
     env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET "$program"
 check "a display that is not there: one line, status 1" fails_with \
-    "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY=wayland-none: No such file or directory" \
+    "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY='wayland-none': No such file or directory" \
     env WAYLAND_DISPLAY=wayland-none "$program"
+check "a display name with a line break and an escape: shown escaped, on one line" fails_with \
+    "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY='a\\x0ab\\x1b[31m': No such file or directory" \
+    env WAYLAND_DISPLAY=$'a\nb\e[31m' "$program"
 start_weston
 check "under weston, which has no layer-shell: one line naming it, status 1" fails_with \
     "skeinwell-wayland: cannot start: weston offers no layer-shell (zwlr_layer_shell_v1), which the screensaver draws with; sway, KDE Plasma, Hyprland, river, labwc and Wayfire offer it, GNOME does not" \

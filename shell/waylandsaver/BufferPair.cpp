@@ -123,10 +123,10 @@ void TBufferPair::MarkChanged(const TTileMap& tiles) {
     }
 }
 
-wl_buffer* TBufferPair::Fill(int index, const std::uint8_t* frame, std::ptrdiff_t stride) {
+wl_buffer* TBufferPair::Fill(int index, const TTrailBitmap& frame) {
     TBuffer& buffer = Buffers[static_cast<std::size_t>(index)];
-    const auto bufferStride =
-        static_cast<std::ptrdiff_t>(std::size_t(BufferWidth) * BytesPerBufferPixel);
+    const auto stride = static_cast<std::ptrdiff_t>(std::size_t(BufferWidth) * BytesPerBufferPixel);
+    const TConstPixelView surface = frame.Pixels();
     std::uint8_t* flags = buffer.Stale.data();
     for (std::int32_t row = 0; row < Tiles.Rows(); ++row, flags += Tiles.Columns()) {
         for (std::int32_t column = 0; column < Tiles.Columns();) {
@@ -140,12 +140,12 @@ wl_buffer* TBufferPair::Fill(int index, const std::uint8_t* frame, std::ptrdiff_
             }
             const TRect left = Tiles.TileRect(first, row);
             const TRect right = Tiles.TileRect(column - 1, row);
-            const auto bytes = std::size_t(right.X + right.Width - left.X) * BytesPerBufferPixel;
-            const std::ptrdiff_t offset = std::ptrdiff_t{left.X} * 4;
-            for (std::int32_t y = left.Y; y < left.Y + left.Height; ++y) {
-                std::memcpy(buffer.Pixels + y * bufferStride + offset, frame + y * stride + offset,
-                            bytes);
-            }
+            const TConstPixelView run{surface.Row(left.Y) + std::ptrdiff_t{left.X} * BytesPerPixel,
+                                      right.X + right.Width - left.X, left.Height, surface.Stride};
+            CopyToBgrx32(run,
+                         buffer.Pixels + left.Y * stride +
+                             std::ptrdiff_t{left.X} * std::ptrdiff_t{BytesPerBufferPixel},
+                         stride);
         }
     }
     buffer.Held = true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "animation/TileMap.h"
+#include "animation/TrailBitmap.h"
 
 #include <array>
 #include <cstddef>
@@ -16,9 +17,9 @@ struct wl_shm;
 namespace skeinwell::waylandsaver {
 
 // The compositor may hold the buffer it shows until the next one replaces it, so frames go to
-// whichever of the two it has released. The frame itself is kept whole in a private 32-bit
-// copy; a buffer is brought up to date from it with only the tiles that changed since that
-// buffer was last written, which with two buffers is this frame's changes and the last one's.
+// whichever of the two it has released. A buffer is brought up to date from the frame's own
+// surface with only the tiles that changed since that buffer was last written, which with two
+// buffers is this frame's changes and the last one's, turned into 32 bits on the way.
 class TBufferPair {
   public:
     explicit TBufferPair(wl_shm* shm) : Shm(shm) {}
@@ -36,9 +37,9 @@ class TBufferPair {
     // The frame's changed tiles are out of date in both buffers.
     void MarkChanged(const TTileMap& tiles);
 
-    // Brings buffer `index` up to date from `frame` (the private copy, rows of `stride` bytes)
-    // and returns it, held by the compositor from now until it releases it.
-    wl_buffer* Fill(int index, const std::uint8_t* frame, std::ptrdiff_t stride);
+    // Brings buffer `index` up to date from `frame`, of the buffers' size, and returns it, held
+    // by the compositor from now until it releases it.
+    wl_buffer* Fill(int index, const TTrailBitmap& frame);
 
     std::int32_t Width() const { return BufferWidth; }
     std::int32_t Height() const { return BufferHeight; }

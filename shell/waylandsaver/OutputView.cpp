@@ -154,8 +154,6 @@ void TOutputView::Fit() {
     const auto w = static_cast<std::int32_t>(width);
     const auto h = static_cast<std::int32_t>(height);
     Animation.Init(w, h);
-    Frame.assign(std::size_t(w) * std::size_t(h) * 4, 0);
-    FrameState.Forget();
     Buffers.Resize(w, h);
     FrameDue = true;
 }
@@ -172,19 +170,10 @@ void TOutputView::DrawIfDue() {
     Animation.Step(*this);
 }
 
-TBgrx32Copy TOutputView::FrameCopy() {
-    return FrameState.Lend(Frame.data(), Buffers.Width(), Buffers.Height(),
-                           static_cast<std::ptrdiff_t>(std::size_t(Buffers.Width()) * 4));
-}
-
 void TOutputView::PresentFrame(const TTrailBitmap& frame) {
-    const auto stride = static_cast<std::ptrdiff_t>(std::size_t(frame.Width()) * 4);
-    if (!FrameState.KeptBy(frame)) {
-        CopyToBgrx32(frame.Pixels(), Frame.data(), stride);
-    }
     const TTileMap& tiles = frame.TileMap();
     Buffers.MarkChanged(tiles);
-    wl_buffer* buffer = Buffers.Fill(DrawingInto, Frame.data(), stride);
+    wl_buffer* buffer = Buffers.Fill(DrawingInto, frame);
     wl_surface_attach(Surface, buffer, 0, 0);
     // What the compositor shows is the last frame: only what this one changed is new to it.
     // Areas a tile apart go as one, which saves the compositor more work than copying the tile.

@@ -4,13 +4,11 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
-#include "animation/FrameCopyState.h"
 #include "animation/SeededAnimation.h"
 #include "shell/waylandsaver/BufferPair.h"
 
 #include <cstdint>
 #include <exception>
-#include <vector>
 
 struct wl_compositor;
 struct wl_output;
@@ -69,7 +67,7 @@ class TOutputView final : public TFrameTarget {
     // Draws the due frame into a buffer the compositor does not hold, if there is one.
     void DrawIfDue();
 
-    TBgrx32Copy FrameCopy() override;
+    // The frame lends no 32-bit memory: the buffers are filled from its surface.
     void PresentFrame(const TTrailBitmap& frame) override;
 
     // The listeners' way in.
@@ -101,10 +99,6 @@ class TOutputView final : public TFrameTarget {
     TSeededAnimation Animation;
     bool Drawable = false;
     bool FrameDue = false;
-    // The whole frame in 32 bits, which the animation keeps up to date; the buffers are filled
-    // from it.
-    std::vector<std::uint8_t> Frame;
-    TFrameCopyState FrameState;
     TBufferPair Buffers;
     int DrawingInto = -1;
 };

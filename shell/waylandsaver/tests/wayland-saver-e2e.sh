@@ -160,6 +160,49 @@ done
 check "the two 1920 x 1080 outputs show pictures of their own" \
     different_pictures HEADLESS-2 HEADLESS-3
 
+kill -TERM "$pid"
+wait "$pid" || true
+
+# What it asks of the compositor, from libwayland's log of its requests and events: LOG holds
+# it. Each surface's first frame is damaged whole and the frames after it only in part; no
+# buffer is attached again before the compositor has released it.
+frames_as_asked() {
+    awk '
+    function id(text, kind) { match(text, kind "@[0-9]+"); return substr(text, RSTART, RLENGTH) }
+    function args(text) { sub(/^[^(]*\(/, "", text); sub(/\).*$/, "", text); return text }
+    /-> wl_shm_pool@[0-9]+\.create_buffer\(/ {
+        split(args($0), a, ", "); pixels[id(a[1], "wl_buffer")] = a[3] * a[4] }
+    /-> wl_surface@[0-9]+\.attach\(wl_buffer@/ {
+        s = id($0, "wl_surface"); b = id(args($0), "wl_buffer")
+        if (held[b]) reattached++
+        held[b] = 1; attached[s] = b; damage[s] = 0 }
+    /-> wl_surface@[0-9]+\.damage_buffer\(/ {
+        split(args($0), a, ", "); damage[id($0, "wl_surface")] += a[3] * a[4] }
+    /-> wl_surface@[0-9]+\.commit\(\)/ {
+        s = id($0, "wl_surface"); b = attached[s]
+        if (b == "") next
+        whole = pixels[b]
+        if (!frames[s]++) { if (damage[s] < whole) firstPart++ }
+        else { later++; if (damage[s] >= whole) laterWhole++; share += damage[s] / whole }
+        attached[s] = "" }
+    / wl_buffer@[0-9]+\.release\(\)/ { held[id($0, "wl_buffer")] = 0 }
+    END {
+        printf "  %d frames after the first, %.0f %% of a frame damaged on average, %d damaged whole; %d first frames in part; %d buffers attached while held\n",
+            later, later ? 100 * share / later : 0, laterWhole, firstPart, reattached
+        exit !(later >= 20 && laterWhole == 0 && firstPart == 0 && reattached == 0)
+    }' "$1"
+}
+WAYLAND_DEBUG=client "$program" 2>"$shots/requests.log" &
+pid=$!
+sleep 2
+check "frames come from a timer that repeats every 50 ms on the monotonic clock" \
+    ticks_every_50_ms "$pid"
+kill -TERM "$pid"
+wait "$pid" || true
+check "only what changed is damaged after each output's first frame, and no buffer is drawn while the compositor holds it" \
+    frames_as_asked "$shots/requests.log"
+start_saver HEADLESS-1
+
 # --- outputs that come and change while it runs -------------------------------------------
 sway_do create_output
 check "an output added while it runs is drawn on" \

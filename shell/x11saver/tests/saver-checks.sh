@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the screensaver program's tests: what a capture of a window holds, and how the
-# program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
+# Sourced by the screensaver programs' tests (the Wayland one's too): what a capture of a
+# window holds, the frame timer, and how the program ended. WINDOW is a window id or "root";
+# GEOMETRY is WxH+X+Y within it.
 #   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more
 #                                       times (prints a few others when not)
 #   draws_all_three WINDOW GEOMETRY     lime, purple and yellow at full strength are there
@@ -10,6 +11,9 @@
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
+#   ticks_every_50_ms PID               PID has a kernel timer on the monotonic clock that
+#                                       repeats every 50 ms, so that no frame's lateness
+#                                       moves the next one
 
 # Black, and each line colour faded by floor(c * 250 / 256) a channel until it is black.
 faded_colour_list() {
@@ -100,4 +104,13 @@ ends_by_itself() {
 
 root_id() {
     xwininfo -root | awk '/Window id/ {print $4}'
+}
+
+ticks_every_50_ms() {
+    local info
+    for info in /proc/"$1"/fdinfo/*; do
+        awk '/^clockid: 1$/ {c = 1} /^it_interval: \(0, 50000000\)$/ {i = 1}
+            END {exit !(c && i)}' "$info" 2>/dev/null && return 0
+    done
+    return 1
 }

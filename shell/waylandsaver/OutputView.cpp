@@ -111,6 +111,15 @@ void TOutputView::Configure(std::uint32_t serial, std::uint32_t width, std::uint
                                  " surface; the most it can be is " + std::to_string(MaxSide) +
                                  " x " + std::to_string(MaxSide));
     }
+    if (static_cast<std::int32_t>(width) != LogicalWidth ||
+        static_cast<std::int32_t>(height) != LogicalHeight) {
+        // Every pixel is opaque: a compositor need not draw what lies beneath.
+        wl_region* opaque = wl_compositor_create_region(Shell.Compositor);
+        wl_region_add(opaque, 0, 0, static_cast<std::int32_t>(width),
+                      static_cast<std::int32_t>(height));
+        wl_surface_set_opaque_region(Surface, opaque);
+        wl_region_destroy(opaque);
+    }
     LogicalWidth = static_cast<std::int32_t>(width);
     LogicalHeight = static_cast<std::int32_t>(height);
     // A new scale comes before the configure of the size it makes, and the output's done only

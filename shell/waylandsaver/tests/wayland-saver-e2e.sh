@@ -2,10 +2,12 @@
 # SPDX-License-Identifier: MIT
 # The Wayland screensaver program in a real compositor: sway 1.7 headless, as an idle daemon
 # runs it. What it shows on three outputs (two of one size) and on one added while it runs and
-# one at scale 2, that nothing stays stale, that the pointer is hidden, what ends it (a key, a
-# click, a pointer moved beyond the slack, SIGTERM; not a 1-pixel move), swayidle starting it,
-# and its one line and status 1 under weston, which has no layer-shell, with no display and
-# with no memory for its frames.
+# one at scale 2, that nothing stays stale, that the pointer is hidden; what it asks of the
+# compositor (the frame timer, damage only where the frame changed, no buffer drawn while
+# held); what ends it (a key, a click, a pointer moved beyond the slack, SIGTERM and SIGINT,
+# also with the compositor stopped; not a 1- or 4-pixel move), swayidle starting it, and its
+# one line and status 1 without memory or room for its frames, when the compositor goes away,
+# under weston, which has no layer-shell, and with no display.
 #   wayland-saver-e2e.sh PATH_TO_PROGRAM PATH_TO_SEAT_HELPER [sanitized]
 # With "sanitized" the case of too little memory is skipped: the sanitizers need more.
 set -euo pipefail

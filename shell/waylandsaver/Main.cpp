@@ -2,11 +2,11 @@
 // The Wayland screensaver program's entry: the connection to the compositor, the run, and the
 // one line and status 1 for whatever stops it from starting or going on.
 
+#include "shell/common/ShownText.h"
 #include "shell/common/StopSignals.h"
 #include "shell/waylandsaver/Saver.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,42 +22,23 @@ namespace {
 
 using namespace skeinwell;
 
-// Text from outside as one line may show it: quoted, control characters escaped, cut short.
-std::string Shown(std::string_view text) {
-    constexpr std::size_t Most = 80;
-    std::string shown = "'";
-    for (const char c : text.substr(0, Most)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || c == '\\' || c == '\'') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            shown += escaped;
-        } else {
-            shown += c;
-        }
-    }
-    return shown + (text.size() > Most ? "'..." : "'");
-}
-
 std::string DisplayProblem(int error) {
     const char* display = std::getenv("WAYLAND_DISPLAY");
     const char* socket = std::getenv("WAYLAND_SOCKET");
     if (socket != nullptr && *socket != '\0') {
-        return "the compositor's socket WAYLAND_SOCKET=" + Shown(socket) +
+        return "the compositor's socket WAYLAND_SOCKET=" + Quoted(socket) +
                " cannot be used: " + std::strerror(error);
     }
     if (display == nullptr || *display == '\0') {
         return "no Wayland display is set (WAYLAND_DISPLAY is empty)";
     }
-    return "no Wayland compositor could be reached at WAYLAND_DISPLAY=" + Shown(display) + ": " +
+    return "no Wayland compositor could be reached at WAYLAND_DISPLAY=" + Quoted(display) + ": " +
            std::strerror(error);
 }
 
 int Run(int argc, char** argv) {
     // First, so that a SIGTERM sent the moment we start still ends us with 0.
-    const TStopSignals signals;
-    // A file-size limit below a frame's buffers is reported as a failure to size them.
-    std::signal(SIGXFSZ, SIG_IGN);
+    StopOnSignals();
     if (argc > 1) {
         const std::string argument = argv[1];
         if (argument == "--help" || argument == "-h") {
@@ -74,7 +55,7 @@ int Run(int argc, char** argv) {
         const int error = errno;
         throw std::runtime_error("cannot start: " + DisplayProblem(error));
     }
-    return waylandsaver::RunSaver(display.get(), signals);
+    return waylandsaver::RunSaver(display.get());
 }
 
 } // namespace

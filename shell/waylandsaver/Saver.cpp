@@ -74,7 +74,7 @@ class TSaver {
     TSaver(const TSaver&) = delete;
     TSaver& operator=(const TSaver&) = delete;
 
-    int Run(const TStopSignals& signals);
+    int Run();
 
   private:
     static const wl_registry_listener RegistryListener;
@@ -225,11 +225,9 @@ void TSaver::Dispatch() {
                              std::strerror(error));
 }
 
-int TSaver::Run(const TStopSignals& signals) {
+int TSaver::Run() {
     TFrameClock clock;
-    pollfd watched[] = {{signals.Descriptor(), POLLIN, 0},
-                        {clock.Descriptor(), POLLIN, 0},
-                        {wl_display_get_fd(Display), POLLIN, 0}};
+    pollfd watched[] = {{clock.Descriptor(), POLLIN, 0}, {wl_display_get_fd(Display), POLLIN, 0}};
     for (;;) {
         Dispatch();
         if (CheckClosed() || Ended) {
@@ -242,7 +240,7 @@ int TSaver::Run(const TStopSignals& signals) {
         while (wl_display_prepare_read(Display) != 0) {
             Dispatch();
         }
-        watched[2].events = POLLIN;
+        watched[1].events = POLLIN;
         if (wl_display_flush(Display) < 0) {
             if (errno != EAGAIN) {
                 wl_display_cancel_read(Display);
@@ -250,23 +248,20 @@ int TSaver::Run(const TStopSignals& signals) {
                     std::string("cannot go on: lost the connection to the compositor: ") +
                     std::strerror(errno));
             }
-            watched[2].events |= POLLOUT;
+            watched[1].events |= POLLOUT;
         }
         if (poll(watched, std::size(watched), -1) < 0 && errno != EINTR) {
             wl_display_cancel_read(Display);
             throw std::runtime_error(std::string("cannot go on: ") + std::strerror(errno));
         }
-        if ((watched[2].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
+        if ((watched[1].revents & (POLLIN | POLLERR | POLLHUP)) != 0) {
             if (wl_display_read_events(Display) < 0) {
                 Dispatch();
             }
         } else {
             wl_display_cancel_read(Display);
         }
-        if (watched[0].revents != 0) {
-            return 0;
-        }
-        if (watched[1].revents != 0 && clock.TakeTicks() > 0) {
+        if (watched[0].revents != 0 && clock.TakeTicks() > 0) {
             for (const auto& view : Views) {
                 view->Tick();
             }
@@ -276,9 +271,9 @@ int TSaver::Run(const TStopSignals& signals) {
 
 } // namespace
 
-int RunSaver(wl_display* display, const TStopSignals& signals) {
+int RunSaver(wl_display* display) {
     TSaver saver(display);
-    return saver.Run(signals);
+    return saver.Run();
 }
 
 } // namespace skeinwell::waylandsaver

@@ -15,7 +15,8 @@ program=$1 seat_helper=$2 build=${3:-}
 here=$(dirname "$0")
 source "$here/sway-session.sh"
 source "$here/../../qt/tests/weston-session.sh"
-# The expected palette (FADED_COLOURS), shared with the X11 program's tests.
+# The expected palette (FADED_COLOURS, from the build's line colours), shared with the X11
+# program's tests.
 source "$here/../../x11saver/tests/saver-checks.sh"
 [[ $build == sanitized ]] || test_set_prereq UNSANITIZED
 shots=$(mktemp -d)
@@ -37,14 +38,16 @@ output_only_faded() {
     return 1
 }
 
-# Lime, purple and yellow at full strength are on the output.
-output_draws_all_three() {
-    local shot colours
-    shot=$(mktemp "$shots/three.XXXXXX.png")
+# Every line's colour at full strength is on the output.
+output_draws_every_line() {
+    local shot colours lines line
+    shot=$(mktemp "$shots/lines.XXXXXX.png")
     capture "$1" "$shot" || return 1
     colours=$(colours_of "$shot")
-    grep -qx '#00FF00' <<<"$colours" && grep -qx '#800080' <<<"$colours" &&
-        grep -qx '#FFFF00' <<<"$colours"
+    lines=$(line_colours) || return 1
+    for line in $lines; do
+        grep -qx "#$line" <<<"$colours" || return 1
+    done
 }
 
 # The output shows something other than black (a frame has come).
@@ -156,7 +159,7 @@ for output in HEADLESS-2 HEADLESS-3; do
     check "$output (1920 x 1080): every pixel is a faded line colour" output_only_faded "$output"
 done
 for output in HEADLESS-1 HEADLESS-2 HEADLESS-3; do
-    check "$output: lime, purple and yellow are all drawn" output_draws_all_three "$output"
+    check "$output: every line's colour is drawn" output_draws_every_line "$output"
     check "$output: a second later, and another, nothing stayed stale" nothing_stale_on "$output"
 done
 check "the two 1920 x 1080 outputs show pictures of their own" \
@@ -314,7 +317,7 @@ check "a display that is not there: one line, status 1" fails_with \
     "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY='wayland-none': No such file or directory" \
     env WAYLAND_DISPLAY=wayland-none "$program"
 check "a display name with a line break and an escape: shown escaped, on one line" fails_with \
-    "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY='a\\x0ab\\x1b[31m': No such file or directory" \
+    "skeinwell-wayland: cannot start: no Wayland compositor could be reached at WAYLAND_DISPLAY='a\\nb\\x1b[31m': No such file or directory" \
     env WAYLAND_DISPLAY=$'a\nb\e[31m' "$program"
 start_weston
 check "under weston, which has no layer-shell: one line naming it, status 1" fails_with \

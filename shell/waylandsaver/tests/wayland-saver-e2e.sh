@@ -123,15 +123,7 @@ still_runs() {
     kill -0 "$pid" 2>/dev/null
 }
 
-# One line on stderr, and status 1.
-fails_with() {
-    local expected=$1 status=0 out
-    shift
-    out=$("$@" 2>&1 >/dev/null) || status=$?
-    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
-    echo "  status $status, said: $out"
-    return 1
-}
+# One line on stderr that matches a pattern, and status 1 (fails_with, for a line known whole).
 fails_with_line_like() {
     local pattern=$1 status=0 out
     shift

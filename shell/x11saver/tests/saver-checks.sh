@@ -12,6 +12,8 @@
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
+#   fails_with LINE COMMAND...          COMMAND says LINE on stderr, and nothing more, and
+#                                       ends with status 1 (prints what it did when not)
 #   ticks_every_50_ms PID               PID has a kernel timer on the monotonic clock that
 #                                       repeats every 50 ms, so that no frame's lateness
 #                                       moves the next one
@@ -102,6 +104,15 @@ ends_by_itself() {
 
 root_id() {
     xwininfo -root | awk '/Window id/ {print $4}'
+}
+
+fails_with() {
+    local expected=$1 status=0 out
+    shift
+    out=$("$@" 2>&1 >/dev/null) || status=$?
+    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
+    echo "  status $status, said: $out"
+    return 1
 }
 
 ticks_every_50_ms() {

@@ -1,12 +1,13 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # Sourced by the Wayland screensaver's tests and benchmark: Debian's sway, headless with the
-# pixman renderer and no input devices, run by a user id of its own (sway refuses root) with its
-# own XDG_RUNTIME_DIR, and the seat given a pointer and a keyboard by the seat helper.
+# pixman renderer and no input devices, with its own XDG_RUNTIME_DIR, run by a user id of its
+# own when the test is root (sway refuses root), and the seat given a pointer and a keyboard by
+# the seat helper.
 #   start_sway [SEAT_HELPER] starts it with one 1280 x 720 output, HEADLESS-1, and with the
 #                            helper (seat_devices) a pointer and a keyboard; exports
-#                            XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK, for which this
-#                            shell (root) can reach it; SWAY_PID, SWAY_DIR (its scratch folder)
+#                            XDG_RUNTIME_DIR, WAYLAND_DISPLAY and SWAYSOCK, by which this
+#                            shell reaches it; SWAY_PID, SWAY_DIR (its scratch folder)
 #   sway_do COMMAND...       a sway command through its IPC socket; fails when sway refuses it
 #   capture OUTPUT FILE      grim's PNG of one output
 #   stop_sway                ends it now rather than at exit
@@ -16,22 +17,25 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/test-lib.sh"
 
 start_sway() {
     local helper=${1:-} uid i
-    free_uid uid
+    local as_user=()
     SWAY_DIR=$(mktemp -d)
     at_exit stop_sway
     chmod 755 "$SWAY_DIR"
     mkdir -p -m 700 "$SWAY_DIR/runtime"
     mkdir -p "$SWAY_DIR/home"
-    chown "$uid:$uid" "$SWAY_DIR/runtime" "$SWAY_DIR/home"
     touch "$SWAY_DIR/sway.log"
-    chown "$uid:$uid" "$SWAY_DIR/sway.log"
+    # sway refuses to run as root: there it runs as a user of its own, with all three user ids
+    # changed (it checks the saved one too), and owns what it writes.
+    if [[ $(id -u) -eq 0 ]]; then
+        free_uid uid
+        chown "$uid:$uid" "$SWAY_DIR/runtime" "$SWAY_DIR/home" "$SWAY_DIR/sway.log"
+        as_user=(setpriv --reuid "$uid" --regid "$uid" --clear-groups)
+    fi
     # A black background (drawn by swaybg), no bar, and nothing to run.
     printf 'output * bg #000000 solid_color\n' >"$SWAY_DIR/config"
     export XDG_RUNTIME_DIR=$SWAY_DIR/runtime
     unset DISPLAY SWAYSOCK WAYLAND_DISPLAY
-    # All three user ids changed: sway checks the saved one too.
-    setpriv --reuid "$uid" --regid "$uid" --clear-groups \
-        env -i HOME="$SWAY_DIR/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" PATH="$PATH" \
+    "${as_user[@]}" env -i HOME="$SWAY_DIR/home" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" PATH="$PATH" \
         WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway -c "$SWAY_DIR/config" >"$SWAY_DIR/sway.log" 2>&1 &
     SWAY_PID=$!

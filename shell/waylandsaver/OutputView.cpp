@@ -185,7 +185,8 @@ void TOutputView::PresentFrame(const TTrailBitmap& frame) {
     wl_buffer* buffer = Buffers.Fill(DrawingInto, frame);
     wl_surface_attach(Surface, buffer, 0, 0);
     // What the compositor shows is the last frame: only what this one changed is new to it.
-    // Areas a tile apart go as one, which saves the compositor more work than copying the tile.
+    // Areas a tile apart go as one: fewer areas for the compositor to paint one by one, for a
+    // tile's worth more each.
     tiles.ForEachChangedArea(1, [&](const TRect& rect) {
         wl_surface_damage_buffer(Surface, rect.X, rect.Y, rect.Width, rect.Height);
     });

@@ -78,7 +78,8 @@ for ((i = 0; i < starts; i++)); do
         sed 's/^\[ *\([0-9.]*\)\].*/\1/')
     [[ -n "$stamp" ]] || { echo "start $i: no frame was committed" >&2; exit 1; }
     spawned=$(((start / 1000) % 4294967296))
-    committed=$(awk -v t="$stamp" 'BEGIN {printf "%d", t * 1000 + 0.5}')
+    # %.0f, as mawk's %d stops at 2^31.
+    committed=$(awk -v t="$stamp" 'BEGIN {printf "%.0f", t * 1000}')
     took=$(((committed - spawned + 4294967296) % 4294967296))
     times+=("$(awk -v us="$took" 'BEGIN {printf "%.1f", us / 1000}')")
 done

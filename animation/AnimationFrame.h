@@ -4,6 +4,7 @@
 #include "animation/Color.h"
 #include "animation/EndpointMotion.h"
 #include "animation/Random.h"
+#include "animation/Settings.h"
 #include "animation/TrailSurface.h"
 
 #include <array>
@@ -13,18 +14,28 @@
 
 namespace skeinwell {
 
-// One of the three lines: stroked from one endpoint to another in its own colour.
+// One line: stroked from one endpoint to another in its own colour.
 struct TLine {
     std::size_t From;
     std::size_t To;
     TColor Color;
 };
 
-// Stroked in this order, so where lines cross the later one is on top.
-inline constexpr std::array<TLine, 3> Lines{{
+// Stroked in this order, so where lines cross the later one is on top. The design has the
+// first three; a screensaver's user may choose up to all of them.
+inline constexpr std::array<TLine, MaxLineCount> Lines{{
     {0, 1, clLime},
     {2, 3, clPurple},
     {4, 5, clYellow},
+    {6, 7, clAqua},
+    {8, 9, clRed},
+    {10, 11, clDodgerBlue},
+    {12, 13, clOrange},
+    {14, 15, clBlueViolet},
+    {16, 17, clHotPink},
+    {18, 19, clSpringGreen},
+    {20, 21, clBlue},
+    {22, 23, clChartreuse},
 }};
 
 // True when every line starts and ends on one of the EndpointCount points.
@@ -37,6 +48,11 @@ constexpr bool EndsAreEndpoints(std::span<const TLine> lines) {
     return true;
 }
 static_assert(EndsAreEndpoints(Lines), "a line in the table ends beyond the endpoints");
+
+// Line `line`'s colour in frame `frame` (counted from 0 after InitAnimation): its colour in the
+// table, or with changing colours that colour's hue moved on one step of HueSteps a frame, a
+// full turn of the hues in some 77 seconds.
+TColor LineColor(TColours colours, std::size_t line, std::uint32_t frame);
 
 // Where a finished frame goes: the window's drawing area, or a test's capture.
 class TFrameTarget {
@@ -55,23 +71,32 @@ class TFrameTarget {
     virtual void PresentFrame(const TTrailBitmap& frame) = 0;
 };
 
-// Everything one animation holds: the bounds, the points and the surface they draw on.
+// Everything one animation holds: its settings, the bounds, the points, the surface they draw
+// on, and the frames drawn since InitAnimation.
 struct TAnimation {
+    TSettings Settings;
     TBounds Bounds;
     TEndpoints Endpoints{};
     TTrailBitmap TrailBitmap;
+    std::uint32_t FrameNumber = 0;
+
+    // The points that carry the settings' lines.
+    std::span<TEndpoint> MovingEndpoints() {
+        return std::span(Endpoints).first(2 * static_cast<std::size_t>(Settings.LineCount()));
+    }
 };
 
 // Throws std::invalid_argument unless the drawing area is at least 2 x 2 pixels, the least
 // that ScatterEndpoints can place points in.
 void CheckViewSize(std::int32_t viewWidth, std::int32_t viewHeight);
 
-// Sets the bounds to the drawing area, creates the surface at its size, clears it to black and
-// scatters the points with draws from `random`.
+// Sets the bounds to the drawing area, creates the surface at its size with the settings'
+// fade, clears it to black and scatters the settings' lines' points with draws from `random`.
 void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t viewHeight,
                    TRandom& random);
 
-// One frame: move the points, fade the surface, stroke the three lines, present the result.
+// One frame: move the points, fade the surface, stroke the settings' lines with their pen and
+// colours, present the result.
 // Only the tiles that may hold a lit pixel are faded, and copied to the target's 32-bit memory
 // if it has some; the picture is the same as if every pixel were.
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);

@@ -24,7 +24,8 @@ using testing::TScriptedRandom;
 
 // The table's check rejects a line that ends beyond the six points.
 static_assert(EndsAreEndpoints(Lines));
-static_assert(!EndsAreEndpoints(std::array{TLine{0, 1, clLime}, TLine{6, 7, clYellow}}));
+static_assert(!EndsAreEndpoints(std::array{TLine{0, 1, clLime},
+                                           TLine{EndpointCount, EndpointCount + 1, clYellow}}));
 static_assert(!EndsAreEndpoints(std::array{TLine{5, EndpointCount, clLime}}));
 
 // A line of the table, written out again: points, colour, and so which is on top.
@@ -121,7 +122,8 @@ TEST(InitAnimation, SetsUpABlackSurfaceAndScatteredPoints) {
             ASSERT_EQ(PixelAt(std::as_const(animation.TrailBitmap).Pixels(), x, y), 0u);
         }
     }
-    for (const TEndpoint& p : animation.Endpoints) {
+    ASSERT_EQ(animation.MovingEndpoints().size(), 6u);
+    for (const TEndpoint& p : animation.MovingEndpoints()) {
         EXPECT_TRUE(p.X >= 0 && p.X <= 599 && p.Y >= 0 && p.Y <= 303);
         EXPECT_TRUE(p.VX < 0 && p.VY > 0);
     }

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: MIT
+#include "animation/Settings.h"
+
+#include <charconv>
+
+namespace skeinwell {
+
+std::optional<TSettingId> FindSetting(std::string_view name) {
+    for (std::size_t i = 0; i < SettingCount; ++i) {
+        if (SettingInfos[i].Name == name) {
+            return static_cast<TSettingId>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+TParsedSetting ParseSetting(TSettingId id, std::string_view text) {
+    const TSettingInfo& info = InfoOf(id);
+    if (!info.Words.empty()) {
+        for (std::size_t i = 0; i < info.Words.size(); ++i) {
+            if (info.Words[i] == text) {
+                return {info.Min + static_cast<std::int32_t>(i), {}};
+            }
+        }
+        std::string words;
+        for (const std::string_view word : info.Words) {
+            words += (words.empty() ? "" : ", ") + std::string(word);
+        }
+        return {std::nullopt, std::string(info.Name) + " is one of " + words};
+    }
+    // Digits only: no sign, no blanks, nothing after them.
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const bool number = !text.empty() && text.front() != '-' && error == std::errc{} &&
+                        end == text.data() + text.size();
+    if (number && value >= info.Min && value <= info.Max) {
+        return {static_cast<std::int32_t>(value), {}};
+    }
+    return {std::nullopt, std::string(info.Name) + " is a whole number from " +
+                              std::to_string(info.Min) + " to " + std::to_string(info.Max)};
+}
+
+std::string SettingText(TSettingId id, std::int32_t value) {
+    const TSettingInfo& info = InfoOf(id);
+    if (!info.Words.empty() && value >= info.Min && value <= info.Max) {
+        return std::string(info.Words[static_cast<std::size_t>(value - info.Min)]);
+    }
+    return std::to_string(value);
+}
+
+} // namespace skeinwell

@@ -24,7 +24,10 @@ TParsedSetting ParseSetting(TSettingId id, std::string_view text) {
         }
         std::string words;
         for (const std::string_view word : info.Words) {
-            words += (words.empty() ? "" : ", ") + std::string(word);
+            if (!words.empty()) {
+                words += ", ";
+            }
+            words += word;
         }
         return {std::nullopt, std::string(info.Name) + " is one of " + words};
     }

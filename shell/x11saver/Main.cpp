@@ -45,7 +45,7 @@ int Run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const TTarget target = ChooseTarget(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (target.Kind == TTarget::TKind::Help) {
-        std::printf("%.*s\n", static_cast<int>(Usage.size()), Usage.data());
+        std::printf("%s\n", Help().c_str());
         return 0;
     }
     int screen = 0;
@@ -55,7 +55,7 @@ int Run(int argc, char** argv) {
         throw TFailure("cannot open the display: " + DisplayProblem(error));
     }
     const TTargetWindow window = OpenTargetWindow(connection.get(), screen, target);
-    return RunSaver(connection.get(), window, signals);
+    return RunSaver(connection.get(), window, signals, target.Settings);
 }
 
 } // namespace

@@ -20,8 +20,9 @@ namespace {
 
 class TSaver {
   public:
-    TSaver(xcb_connection_t* connection, const TTargetWindow& window)
+    TSaver(xcb_connection_t* connection, const TTargetWindow& window, const TSettings& settings)
         : Window(window.Window), Image(connection, window.Window, window.Depth) {
+        Animation.Settings = settings;
         // Each process seeds its own generator; xscreensaver starts one for each monitor at
         // the same moment, and the salt keeps their pictures apart.
         Random.SeedFromClock(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ Window);
@@ -102,9 +103,9 @@ using TEvent = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
 } // namespace
 
-int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
-             const TStopSignals& signals) {
-    TSaver saver(connection, window);
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window, const TStopSignals& signals,
+             const TSettings& settings) {
+    TSaver saver(connection, window, settings);
     TFrameClock clock;
     pollfd watched[] = {{signals.Descriptor(), POLLIN, 0},
                         {clock.Descriptor(), POLLIN, 0},

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The screensaver's loop: one animation at the window's size, a frame every FramePeriodMs,
-// until a stop signal comes or the window goes away.
+// The screensaver's loop: one animation with the user's settings at the window's size, a frame
+// every FramePeriodMs, until a stop signal comes or the window goes away.
 #pragma once
 
+#include "animation/Settings.h"
 #include "shell/x11saver/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
@@ -12,7 +13,7 @@ namespace skeinwell::x11saver {
 
 // Returns the exit status: 0 on SIGTERM or SIGINT and when the window is destroyed. Throws
 // TFailure when the server goes away or reports an error it should not.
-int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
-             const TStopSignals& signals);
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window, const TStopSignals& signals,
+             const TSettings& settings);
 
 } // namespace skeinwell::x11saver

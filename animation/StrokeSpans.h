@@ -10,14 +10,15 @@
 
 namespace skeinwell {
 
-// Width of every stroke, in pixels across the line.
+// Width of a stroke, in pixels across the line: PenWidth unless the caller says otherwise, and
+// always one of MinPenWidth .. MaxPenWidth.
 inline constexpr std::int32_t PenWidth = 3;
+inline constexpr std::int32_t MinPenWidth = 1;
+inline constexpr std::int32_t MaxPenWidth = 8;
 
 namespace stroke {
 
-inline constexpr double PenRadius = PenWidth / 2.0;
-
-// Absorbs rounding, so that pixel centres exactly PenRadius away count as covered.
+// Absorbs rounding, so that pixel centres exactly the pen's radius away count as covered.
 inline constexpr double Tolerance = 1e-9;
 
 struct TPoint {
@@ -27,8 +28,10 @@ struct TPoint {
 
 // A stroke ready for its rows: the clipped segment and what every row needs of it.
 struct TStrokeGeometry {
+    // The ends' pen centres (see ForEachStrokeSpan).
     TPoint A;
     TPoint B;
+    double Radius;
     double Dx;
     double Dy;
     double Length2;
@@ -43,9 +46,11 @@ struct TStrokeGeometry {
 };
 
 // False when no pixel of a width x height surface can be covered: an empty surface, or a
-// segment wholly outside it. Any coordinates are accepted.
+// segment wholly outside it. Any coordinates are accepted; a pen width outside MinPenWidth ..
+// MaxPenWidth throws std::invalid_argument.
 bool PrepareStroke(std::int32_t width, std::int32_t height, std::int32_t x1, std::int32_t y1,
-                   std::int32_t x2, std::int32_t y2, TStrokeGeometry& stroke);
+                   std::int32_t x2, std::int32_t y2, std::int32_t penWidth,
+                   TStrokeGeometry& stroke);
 
 struct TSpan {
     double Lo = std::numeric_limits<double>::infinity();
@@ -72,10 +77,10 @@ inline TSpan SolveScaled(double k, double inverseK, double lo, double hi) {
     return span;
 }
 
-// Where the pen's disc around `centre` meets row y.
-inline void AddCap(TSpan& span, TPoint centre, double y) {
+// Where the pen's disc of `radius` around `centre` meets row y.
+inline void AddCap(TSpan& span, TPoint centre, double radius, double y) {
     const double dy = y - centre.Y;
-    const double h2 = PenRadius * PenRadius - dy * dy;
+    const double h2 = radius * radius - dy * dy;
     if (h2 >= -Tolerance) {
         const double h = std::sqrt(std::max(h2, 0.0));
         span.Add(centre.X - h, centre.X + h);
@@ -97,15 +102,17 @@ inline std::int32_t FloorOf(double x) {
 
 // Calls sink(y, from, to) for each row y the stroke from pixel (x1, y1) to pixel (x2, y2)
 // covers, top to bottom, with the covered pixels from..to (both included, both on the surface).
-// A pixel is covered when its centre lies within PenWidth / 2 of the segment between the two
-// end pixels' centres, so the ends are round (which, at this width, makes each end a 3 x 3
-// block). The work is bounded by the rows inside the surface.
+// A pixel is covered when its centre lies within penWidth / 2 of the segment between the pen's
+// centres at the two ends, so the ends are round. An odd-width pen is centred on the end pixels'
+// centres (a point of width 3 is a 3 x 3 block); an even-width one on their top-left corners,
+// so that a straight line of width w covers w rows or columns, not w + 1 (a point of width 2 is
+// the 2 x 2 block up and left of it). The work is bounded by the rows inside the surface.
 template <typename TSink>
 void ForEachStrokeSpan(std::int32_t width, std::int32_t height, std::int32_t x1, std::int32_t y1,
-                       std::int32_t x2, std::int32_t y2, TSink&& sink) {
+                       std::int32_t x2, std::int32_t y2, std::int32_t penWidth, TSink&& sink) {
     using namespace stroke;
     TStrokeGeometry s;
-    if (!PrepareStroke(width, height, x1, y1, x2, y2, s)) {
+    if (!PrepareStroke(width, height, x1, y1, x2, y2, penWidth, s)) {
         return;
     }
     // Spans are cut to one pixel beyond the surface on either side before they are rounded,
@@ -115,11 +122,11 @@ void ForEachStrokeSpan(std::int32_t width, std::int32_t height, std::int32_t x1,
     for (std::int32_t y = s.Top; y <= s.Bottom; ++y) {
         const double ry = y - s.A.Y;
         TSpan span;
-        AddCap(span, s.A, y);
-        AddCap(span, s.B, y);
+        AddCap(span, s.A, s.Radius, y);
+        AddCap(span, s.B, s.Radius, y);
         if (s.Length2 > 0.0) {
             // The body: points whose foot on the line falls between a and b (0 <= t <= 1),
-            // no farther than PenRadius from it. Both are conditions on x - a.X.
+            // no farther than the pen's radius from it. Both are conditions on x - a.X.
             const TSpan along = SolveScaled(s.Dx, s.InverseDx, -ry * s.Dy - Tolerance,
                                             s.Length2 - ry * s.Dy + Tolerance);
             const TSpan across =

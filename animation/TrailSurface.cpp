@@ -131,7 +131,7 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
 }
 
 void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color) {
+                   std::int32_t y2, TColor color, std::int32_t penWidth) {
     const TSpanColor fill(color);
     const TPixelView& view = bitmap.View;
     TTileMap& tiles = bitmap.Tiles;
@@ -140,14 +140,14 @@ void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::
     // Each span is painted, its tiles marked and, with a copy, written to it as well: a span is
     // all one colour, so its copy is that colour's 32-bit pixel, over and over.
     if (copyBits == nullptr) {
-        ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2,
+        ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2, penWidth,
                           [&](std::int32_t y, std::int32_t from, std::int32_t to) {
                               FillSpan24(view.Row(y), from, to, fill);
                               tiles.MarkDrawn(y, from, to);
                           });
         return;
     }
-    ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2,
+    ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2, penWidth,
                       [&](std::int32_t y, std::int32_t from, std::int32_t to) {
                           FillSpan24(view.Row(y), from, to, fill);
                           FillSpan32(copyBits + y * copyStride, from, to, fill);

@@ -3,6 +3,7 @@
 
 #include "animation/Color.h"
 #include "animation/PixelView.h"
+#include "animation/StrokeSpans.h"
 #include "animation/TileMap.h"
 
 #include <cstddef>
@@ -55,7 +56,8 @@ class TTrailBitmap {
     friend void ClearTrail(TTrailBitmap& bitmap);
     friend void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
     friend void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1,
-                              std::int32_t x2, std::int32_t y2, TColor color);
+                              std::int32_t x2, std::int32_t y2, TColor color,
+                              std::int32_t penWidth);
 
     std::vector<std::uint8_t> Bytes;
     TPixelView View;
@@ -84,10 +86,10 @@ void FadeTrail(const TPixelView& surface);
 // Throws std::invalid_argument for a copy with no room for the surface.
 void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
 
-// Strokes a line on a bitmap (see StrokeSpans.h), marking the tiles it paints, and writing
-// the pixels it paints to the copy the last fade wrote, if any.
+// Strokes a line penWidth pixels wide on a bitmap (see StrokeSpans.h), marking the tiles it
+// paints, and writing the pixels it paints to the copy the last fade wrote, if any.
 void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color);
+                   std::int32_t y2, TColor color, std::int32_t penWidth = PenWidth);
 
 // Writes the surface as 32-bit pixels, bytes blue, green, red, 255 (what Qt calls RGB32 on a
 // little-endian machine): `to` holds surface.Height rows of toStride bytes, each with room for

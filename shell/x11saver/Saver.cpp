@@ -24,8 +24,10 @@ class TSaver {
         : Window(window.Window), Image(connection, window.Window, window.Depth) {
         Animation.Settings = settings;
         // Each process seeds its own generator; xscreensaver starts one for each monitor at
-        // the same moment, and the salt keeps their pictures apart.
-        Random.SeedFromClock(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ Window);
+        // the same moment, each on a window of its own, and the salt keeps their pictures
+        // apart. It is the same from run to run on the same window, so that a benchmark that
+        // fixes the seed sees the same picture every time.
+        Random.SeedFromClock(Window);
         Resize(window.Width, window.Height);
     }
 

@@ -45,7 +45,7 @@ void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
         const TEndpoint& from = animation.Endpoints[Lines[i].From];
         const TEndpoint& to = animation.Endpoints[Lines[i].To];
         StrokeSegment(trail, from.X, from.Y, to.X, to.Y,
-                      LineColor(settings.Colours(), i, animation.FrameNumber));
+                      LineColor(settings.Colours(), i, animation.FrameNumber), settings.PenWidth());
     }
     ++animation.FrameNumber;
     target.PresentFrame(animation.TrailBitmap);

@@ -45,8 +45,8 @@ static_assert(TrailFadeAlphas[NormalTrail] == FadeAlpha, "the normal trail is th
 
 inline constexpr std::array<std::string_view, 2> ColoursWords{"classic", "changing"};
 
-inline constexpr std::int32_t MaxLineCount = 12;
-inline constexpr std::int32_t MaxPenWidth = 8;
+// Room for every line the endpoints have, two points a line.
+inline constexpr std::int32_t MaxLineCount = static_cast<std::int32_t>(EndpointCount / 2);
 inline constexpr std::int32_t MaxSpeedSetting = 9;
 // The design's three lines.
 inline constexpr std::int32_t DefaultLineCount = 3;
@@ -54,7 +54,7 @@ inline constexpr std::int32_t DefaultLineCount = 3;
 // Indexed by TSettingId.
 inline constexpr std::array<TSettingInfo, SettingCount> SettingInfos{{
     {"lines", 1, MaxLineCount, DefaultLineCount, {}},
-    {"pen-width", 1, MaxPenWidth, PenWidth, {}},
+    {"pen-width", MinPenWidth, MaxPenWidth, PenWidth, {}},
     {"trail", 0, static_cast<std::int32_t>(TrailWords.size()) - 1, NormalTrail, TrailWords},
     {"speed", 1, MaxSpeedSetting, MaxSpeed, {}},
     {"colours", 0, 1, static_cast<std::int32_t>(TColours::Classic), ColoursWords},

@@ -40,7 +40,8 @@ class TFullFrame {
         for (std::size_t i = 0; i < static_cast<std::size_t>(Settings.LineCount()); ++i) {
             const TLine& line = Lines[i];
             StrokeSegment(View, points[line.From].X, points[line.From].Y, points[line.To].X,
-                          points[line.To].Y, LineColor(Settings.Colours(), i, FrameNumber));
+                          points[line.To].Y, LineColor(Settings.Colours(), i, FrameNumber),
+                          Settings.PenWidth());
         }
         ++FrameNumber;
         CopyToBgrx32(View, Copy.data(), Stride);

@@ -2,8 +2,16 @@
 # shellcheck shell=bash
 # Sourced by the screensaver program's tests: what a capture of a window holds, and how the
 # program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
-#   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more
-#                                       times (prints a few others when not)
+#   only_faded_colours WINDOW GEOMETRY [FACTOR COLOUR...]
+#                                       every pixel is black or a line colour faded 0 or more
+#                                       times (prints a few others when not); the design's
+#                                       three and its fade unless FACTOR and the colours
+#                                       (RRGGBB) are given
+#   draws_full_colours WINDOW GEOMETRY COLOUR...
+#                                       each COLOUR (RRGGBB) is there at full strength
+#   widest_square WINDOW GEOMETRY COLOUR
+#                                       prints the side of the largest square all of COLOUR
+#   fails_with LINE COMMAND...          COMMAND says LINE alone on stderr and ends with 1
 #   draws_all_three WINDOW GEOMETRY     lime, purple and yellow at full strength are there
 #   draws_nothing WINDOW GEOMETRY       no line colour at all, faded or not
 #   picture_changes WINDOW              two captures a quarter of a second apart differ
@@ -11,14 +19,16 @@
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
 
-# Black, and each line colour faded by floor(c * 250 / 256) a channel until it is black.
+# Black, and each line colour faded by floor(c * FACTOR / 256) a channel until it is black:
+#   faded_colour_list [FACTOR COLOUR...], the design's fade and three colours by default.
 faded_colour_list() {
-    local colour r g b
-    for colour in 00FF00 800080 FFFF00; do
+    local factor=${1:-250} colour r g b
+    (($# > 1)) && shift || set -- 00FF00 800080 FFFF00
+    for colour in "$@"; do
         r=$((16#${colour:0:2})) g=$((16#${colour:2:2})) b=$((16#${colour:4:2}))
         while ((r + g + b > 0)); do
             printf '#%02X%02X%02X\n' "$r" "$g" "$b"
-            r=$((r * 250 / 256)) g=$((g * 250 / 256)) b=$((b * 250 / 256))
+            r=$((r * factor / 256)) g=$((g * factor / 256)) b=$((b * factor / 256))
         done
     done
     echo '#000000'
@@ -40,9 +50,10 @@ capture_colours() {
 }
 
 only_faded_colours() {
-    local colours others
+    local colours others faded=$FADED_COLOURS
+    (($# > 2)) && faded=$(faded_colour_list "${@:3}" | sort -u)
     colours=$(capture_colours "$1" "$2") || return 1
-    others=$(comm -23 <(echo "$colours") <(echo "$FADED_COLOURS"))
+    others=$(comm -23 <(echo "$colours") <(echo "$faded"))
     [[ -z "$others" ]] && return 0
     echo "  $(wc -l <<<"$others") other colours, among them: $(head -n5 <<<"$others" | tr '\n' ' ')"
     return 1
@@ -53,6 +64,55 @@ draws_all_three() {
     colours=$(capture_colours "$1" "$2") || return 1
     grep -qx '#00FF00' <<<"$colours" && grep -qx '#800080' <<<"$colours" &&
         grep -qx '#FFFF00' <<<"$colours"
+}
+
+draws_full_colours() {
+    local colours colour missing=()
+    colours=$(capture_colours "$1" "$2") || return 1
+    for colour in "${@:3}"; do
+        grep -qx "#$colour" <<<"$colours" || missing+=("$colour")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    echo "  not drawn at full strength: ${missing[*]}"
+    return 1
+}
+
+widest_square() {
+    import -window "$1" -crop "$2" +repage -depth 8 ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+# A binary PPM: "P6", width, height, 255, then the pixels.
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    start = at
+    while not data[at:at + 1].isspace():
+        at += 1
+    fields.append(data[start:at])
+at += 1
+width, height = int(fields[1]), int(fields[2])
+colour = bytes.fromhex(sys.argv[1])
+# side[x]: the largest square of the colour whose bottom-right corner is (x, y).
+widest, above = 0, [0] * (width + 1)
+for y in range(height):
+    row, here = data[at + 3 * width * y:at + 3 * width * (y + 1)], [0] * (width + 1)
+    for x in range(width):
+        if row[3 * x:3 * x + 3] == colour:
+            here[x + 1] = 1 + min(above[x], above[x + 1], here[x])
+            widest = max(widest, here[x + 1])
+    above = here
+print(widest)
+' "$3"
+}
+
+fails_with() {
+    local expected=$1 status=0 out
+    shift
+    out=$("$@" 2>&1 >/dev/null) || status=$?
+    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
+    echo "  status $status, said: $out"
+    return 1
 }
 
 draws_nothing() {

@@ -29,16 +29,6 @@ close_test_window() {
     wait "$pid" || true
 }
 
-# One line on stderr, and status 1.
-fails_with() {
-    local expected=$1 status=0 out
-    shift
-    out=$("$@" 2>&1 >/dev/null) || status=$?
-    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
-    echo "  status $status, said: $out"
-    return 1
-}
-
 # Two captures of the root window a second apart: DIR/first.png and DIR/second.png.
 capture_twice() {
     import -window root "$1/first.png"

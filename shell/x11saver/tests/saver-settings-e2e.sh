@@ -87,15 +87,15 @@ run_with --lines 7 --trail shortest
 sleep 2
 check "--lines 7 --trail shortest: every pixel is one of the seven colours, faded by 224/256" \
     only_faded_colours root "$screen" 224 "${LINE_COLOURS[@]:0:7}"
-check "--lines 7: the seven lines' colours are drawn" \
-    within_seconds draws_full_colours root "$screen" "${LINE_COLOURS[@]:0:7}"
+check "--lines 7: the seven lines' colours are drawn, and lime once faded by 224/256" \
+    within_seconds draws_full_colours root "$screen" "${LINE_COLOURS[@]:0:7}" 00DF00
 
 run_with --lines 12 --trail longest --speed 9
 sleep 2
 check "--lines 12 --trail longest: every pixel is one of the twelve colours, faded by 255/256" \
     only_faded_colours root "$screen" 255 "${LINE_COLOURS[@]}"
-check "--lines 12: the twelve lines' colours are drawn" \
-    within_seconds draws_full_colours root "$screen" "${LINE_COLOURS[@]}"
+check "--lines 12: the twelve lines' colours are drawn, and lime once faded by 255/256" \
+    within_seconds draws_full_colours root "$screen" "${LINE_COLOURS[@]}" 00FE00
 
 # A 1-pixel pen leaves no 2 x 2 square of the line's colour; an 8-pixel one leaves 5 x 5 and
 # more at any angle; the design's pen, 2 x 2 at least.

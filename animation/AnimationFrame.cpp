@@ -58,7 +58,8 @@ TSeededRandom Random;
 
 } // namespace
 
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight) {
+void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight, const TSettings& settings) {
+    Animation.Settings = settings;
     Random.SeedFromClock();
     InitAnimation(Animation, viewWidth, viewHeight, Random);
 }

@@ -101,9 +101,10 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
 // if it has some; the picture is the same as if every pixel were.
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);
 
-// The program's one animation, with its generator seeded from the clock. InitAnimation runs
-// once, before the first StepFrame.
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight);
+// The program's one animation, with its generator seeded from the clock: the design's, or the
+// page's with the settings from its address. InitAnimation runs once, before the first
+// StepFrame.
+void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight, const TSettings& settings = {});
 void StepFrame(TFrameTarget& target);
 
 } // namespace skeinwell

@@ -5,7 +5,6 @@
 #include "animation/Fade.h"
 #include "animation/StrokeSpans.h"
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -68,9 +67,15 @@ constexpr bool WordsCoverTheRange(const TSettingInfo& info) {
     return info.Words.empty() ||
            info.Words.size() == static_cast<std::size_t>(info.Max - info.Min + 1);
 }
-static_assert(std::ranges::all_of(SettingInfos, [](const TSettingInfo& info) {
-    return info.Min <= info.Default && info.Default <= info.Max && WordsCoverTheRange(info);
-}));
+constexpr bool EverySettingHolds() {
+    for (const TSettingInfo& info : SettingInfos) {
+        if (info.Min > info.Default || info.Default > info.Max || !WordsCoverTheRange(info)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EverySettingHolds(), "a default out of its range, or words missing");
 
 // One whole set, always valid: it starts at the defaults, and Set refuses a value out of range.
 class TSettings {

@@ -47,6 +47,19 @@
         picture.src = image1.dataset.picture;
     }
 
+    // The settings from the page's address, as in skeinwell.html?lines=5&colours=changing, so
+    // that a look can be shared as a link. The module takes each one or says in a warning why
+    // not, and that setting keeps its default.
+    function chooseSettings(module) {
+        new URLSearchParams(window.location.search).forEach(function (value, name) {
+            const warning = module.ccall("ChooseSetting", "string", ["string", "string"],
+                                         [name, value]);
+            if (warning !== "") {
+                console.warn(warning);
+            }
+        });
+    }
+
     // The frames: tick n falls due n periods after the start, so the period never drifts; each
     // tick that has come is presented by the next animation frame, at most one frame per tick.
     // A hidden page gets no animation frames, so the frames stop there, and on return the next
@@ -57,6 +70,7 @@
         const height = Math.round(paintBox.height * scale);
         paintBox.width = width;
         paintBox.height = height;
+        chooseSettings(module);
         // Taken at the first frame: an opaque canvas is black at once, and until that frame the
         // face shows through the drawing area, as in the native programs.
         let canvas = null;

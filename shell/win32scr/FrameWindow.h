@@ -19,15 +19,22 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
   public:
     // One frame of the animation, shown at once.
     void Step() { Animation.Step(*this); }
+    // Starts the animation again at the window's size, with `settings`.
+    void Restart(const skeinwell::TSettings& settings) {
+        RECT client{};
+        GetClientRect(this->Handle(), &client);
+        Animation.Init(client.right, client.bottom, Salt, settings);
+    }
     skeinwell::TBgrx32Copy FrameCopy() override { return Bitmap.FrameCopy(); }
     void PresentFrame(const skeinwell::TTrailBitmap& frame) override { Bitmap.Present(Dc, frame); }
 
   protected:
-    // Sets the animation up at `width` x `height` with `salt` for its generator, then creates
-    // the window over `bounds` (see TWindow::CreateHandle).
-    void CreateAnimated(std::uint32_t salt, DWORD exStyle, DWORD style, const RECT& bounds,
-                        HWND parent = nullptr) {
-        Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top, salt);
+    // Sets the animation up at the size of `bounds` with `settings` and `salt` for its
+    // generator, then creates the window over `bounds` (see TWindow::CreateHandle).
+    void CreateAnimated(std::uint32_t salt, const skeinwell::TSettings& settings, DWORD exStyle,
+                        DWORD style, const RECT& bounds, HWND parent = nullptr) {
+        Salt = salt;
+        Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top, salt, settings);
         Bitmap.Reserve(bounds.right - bounds.left, bounds.bottom - bounds.top);
         this->CreateHandle(exStyle, L"Skeinwell", style, bounds, parent);
         Dc = GetDC(this->Handle());
@@ -61,6 +68,7 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
 
   private:
     TMonitorAnimation Animation;
+    std::uint32_t Salt = 0;
     TFrameBitmap Bitmap;
     HDC Dc = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "animation/AnimationFrame.h"
 #include "animation/Random.h"
+#include "animation/Settings.h"
 
 #include <cstdint>
 
@@ -12,9 +13,10 @@
 class TMonitorAnimation {
   public:
     // Seeds the generator from the clock with `salt` (a number no other monitor of the run has)
-    // and sets the animation up at `width` x `height` device pixels. Throws std::invalid_argument
-    // below 2 x 2.
-    void Init(std::int32_t width, std::int32_t height, std::uint32_t salt);
+    // and sets the animation up at `width` x `height` device pixels with `settings`. Throws
+    // std::invalid_argument below 2 x 2.
+    void Init(std::int32_t width, std::int32_t height, std::uint32_t salt,
+              const skeinwell::TSettings& settings = {});
     // One frame, presented to `target`.
     void Step(skeinwell::TFrameTarget& target);
 

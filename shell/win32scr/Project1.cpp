@@ -11,6 +11,8 @@
 #include "shell/win32scr/PreviewWindow.h"
 #include "shell/win32scr/SaverWindow.h"
 #include "shell/win32scr/Settings.h"
+#include "shell/win32scr/SettingsDialog.h"
+#include "shell/win32scr/StoredSettings.h"
 
 #include <cstdint>
 #include <exception>
@@ -25,12 +27,13 @@ namespace {
 // them; the others go with it.
 int RunSaver() {
     const std::vector<RECT> monitors = MonitorRects();
+    const skeinwell::TSettings settings = ReadStoredSettings();
     POINT cursor{};
     GetCursorPos(&cursor);
     std::vector<std::unique_ptr<TSaverWindow>> windows;
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         windows.push_back(std::make_unique<TSaverWindow>());
-        windows.back()->Create(monitors[i], static_cast<std::uint32_t>(i), cursor);
+        windows.back()->Create(monitors[i], static_cast<std::uint32_t>(i), cursor, settings);
     }
     TTimer timer;
     timer.SetInterval(skeinwell::FramePeriodMs);
@@ -51,7 +54,7 @@ int RunSaver() {
 // The preview in `parent`, until it or its process is gone.
 int RunPreview(HWND parent) {
     TPreviewWindow preview;
-    preview.Create(parent);
+    preview.Create(parent, ReadStoredSettings());
     TTimer timer;
     timer.SetInterval(skeinwell::FramePeriodMs);
     timer.OnTimer = [&preview] { preview.Step(); };
@@ -83,8 +86,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR comman
         case TSaverMode::PreviewWithoutWindow:
             return 1;
         case TSaverMode::Settings:
-            ShowSettings(WindowNamed(arguments.Window));
-            return 0;
+            return RunSettingsDialog(WindowNamed(arguments.Window));
         case TSaverMode::Password:
             return 0;
         case TSaverMode::Unknown:

@@ -18,10 +18,11 @@ class TSaverWindow : public TFrameWindow<TSaverWindow> {
     // cursor, and a knock on the desk should not end it either.
     static constexpr int MouseSlack = 4;
 
-    // Creates the window over `monitor`, not yet shown; its animation's generator is seeded
-    // with `salt`. `cursor` is where the mouse was when the run started. Throws
-    // std::runtime_error with the reason.
-    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor);
+    // Creates the window over `monitor`, not yet shown, animating with `settings`; its
+    // animation's generator is seeded with `salt`. `cursor` is where the mouse was when the run
+    // started. Throws std::runtime_error with the reason.
+    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor,
+                const skeinwell::TSettings& settings);
 
   private:
     friend TWindow<TSaverWindow>;

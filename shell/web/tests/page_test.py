@@ -13,6 +13,9 @@ from headless_chromium import chromium  # noqa: E402
 PAGE = pathlib.Path(os.environ.get("SKEINWELL_PAGE", "skeinwell.html")).resolve().as_uri()
 WIDTH, HEIGHT = 601, 305
 LINE_COLOURS = {"lime": (0, 255, 0), "purple": (128, 0, 128), "yellow": (255, 255, 0)}
+# The colours of lines 4 to 7, as the settings' lines are expected, written apart from the core.
+MORE_LINE_COLOURS = {"aqua": (0, 255, 255), "red": (255, 0, 0), "dodger blue": (30, 144, 255),
+                     "orange": (255, 140, 0)}
 # The memo's lines as every program's tests expect them, written apart from the layout the page
 # is built from.
 MEMO_LINES = (
@@ -22,15 +25,15 @@ MEMO_LINES = (
 )
 
 
-def faded_colours():
-    """Every colour a line's pixel takes as it fades, down to black: floor(c * 250 / 256)."""
+def faded_colours(line_colours=LINE_COLOURS, factor=250):
+    """Every colour a line's pixel takes as it fades, down to black: floor(c * factor / 256)."""
     colours = set()
-    for colour in LINE_COLOURS.values():
+    for colour in line_colours.values():
         while True:
             colours.add(colour)
             if colour == (0, 0, 0):
                 break
-            colour = tuple(c * 250 // 256 for c in colour)
+            colour = tuple(c * factor // 256 for c in colour)
     return colours
 
 
@@ -79,6 +82,7 @@ class PageCase(unittest.TestCase):
 
     FLAGS = ()
     BEFORE = ""
+    QUERY = ""
 
     @classmethod
     def setUpClass(cls):
@@ -86,7 +90,7 @@ class PageCase(unittest.TestCase):
         cls.driver = cls.browser.__enter__()
         cls.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
                                    {"source": COUNT_FRAMES + cls.BEFORE})
-        cls.driver.get(PAGE)
+        cls.driver.get(PAGE + cls.QUERY)
         time.sleep(3)
         # The frames of the first 3 s, before any test hides the page.
         cls.first_frames = cls.driver.execute_script("return window.skeinwellFramesShown;")
@@ -98,14 +102,19 @@ class PageCase(unittest.TestCase):
     def run_js(self, script):
         return self.driver.execute_script(script)
 
-    def assert_only_faded_line_colours(self):
+    def assert_only_faded_line_colours(self, line_colours=LINE_COLOURS, factor=250):
         seen = self.run_js(READ_COLOURS)
         self.assertTrue(seen["opaque"], "a pixel of the drawing area is not opaque")
         colours = {((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in seen["colours"]}
-        strangers = sorted(colours - faded_colours())
+        strangers = sorted(colours - faded_colours(line_colours, factor))
         self.assertEqual(strangers, [], "colours that no faded line has")
-        for name, colour in LINE_COLOURS.items():
+        for name, colour in line_colours.items():
             self.assertIn(colour, colours, f"no pixel in full {name}")
+        # Lime faded once shows the fade at work.
+        self.assertIn((0, 255 * factor // 256, 0), colours, f"no lime faded by {factor}/256")
+
+    def warnings(self):
+        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "WARNING"]
 
     def assert_canvas_holds_the_whole_frame(self):
         # Read in one go, between two frames: whatever a frame did not put must already be on
@@ -225,6 +234,31 @@ class AtScale2(PageCase):
 
     def test_nothing_stale_on_the_canvas(self):
         self.assert_canvas_holds_the_whole_frame()
+
+
+class WithSettings(PageCase):
+    QUERY = "?lines=7&trail=shortest&pen-width=1&speed=9"
+
+    def test_seven_lines_with_the_shortest_trail(self):
+        self.assert_only_faded_line_colours(LINE_COLOURS | MORE_LINE_COLOURS, 224)
+
+    def test_the_console_has_no_warnings(self):
+        self.assertEqual(self.warnings(), [])
+
+
+class WithBadSettings(PageCase):
+    # Three settings it cannot take, and one it can.
+    QUERY = "?lines=13&trail=forever&colors=changing&speed=1&speed=2"
+
+    def test_one_warning_names_each_and_the_picture_is_the_designs(self):
+        warnings = self.warnings()
+        for given in ("lines=13", "trail=forever", "colors=changing", "speed=2"):
+            self.assertEqual(len([w for w in warnings if f"ignored {given}:" in w]), 1,
+                             f"{given}: {warnings}")
+        self.assertEqual(len(warnings), 4, warnings)
+        self.assertTrue(any("lines is a whole number from 1 to 12; lines stays 3" in w
+                            for w in warnings), warnings)
+        self.assert_only_faded_line_colours()
 
 
 # Where the drawing area was: the one line's text, how many lines it takes, and its box.

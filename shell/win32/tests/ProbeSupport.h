@@ -86,29 +86,35 @@ inline std::uint32_t Rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
 }
 
-// Every colour the drawing area can show: black, and each line colour faded n times, a channel
-// c becoming floor(c * 250 / 256) each time.
-inline std::set<std::uint32_t> FrameColours() {
+// The lines a frame is drawn with: their full colours, and the fade factor of their trails (a
+// channel c becomes floor(c * Factor / 256) each frame). The design's three by default.
+struct TLinePalette {
+    std::vector<std::uint32_t> Colours{Rgb(0, 255, 0), Rgb(128, 0, 128), Rgb(255, 255, 0)};
+    int Factor = 250;
+};
+
+// Every colour the drawing area can show: black, and each line colour faded n times.
+inline std::set<std::uint32_t> FrameColours(const TLinePalette& palette = {}) {
     std::set<std::uint32_t> colours{0};
-    for (int c = 255; c > 0; c = c * 250 / 256) {
-        colours.insert(Rgb(0, c, 0)); // lime
-        colours.insert(Rgb(c, c, 0)); // yellow
-    }
-    for (int c = 128; c > 0; c = c * 250 / 256) {
-        colours.insert(Rgb(c, 0, c)); // purple
+    for (std::uint32_t colour : palette.Colours) {
+        int r = colour >> 16 & 255, g = colour >> 8 & 255, b = colour & 255;
+        while (r + g + b > 0) {
+            colours.insert(Rgb(r, g, b));
+            r = r * palette.Factor / 256, g = g * palette.Factor / 256,
+            b = b * palette.Factor / 256;
+        }
     }
     return colours;
 }
 
 // Looks at every pixel of `frame` but those inside `skip` (screen coordinates), prints what it
-// saw, and checks that each is black or a faded line colour, that all three lines are there at
-// full colour, and that the trails fade through many levels. `what` names the part shown.
-inline void CheckFramePixels(const TCapture& frame, const std::string& what,
-                             const RECT& skip = {}) {
-    const std::set<std::uint32_t> allowed = FrameColours();
+// saw, and checks that each is black or a faded line colour, that every line is there at full
+// colour, and that the trails fade through many levels. `what` names the part shown.
+inline void CheckFramePixels(const TCapture& frame, const std::string& what, const RECT& skip = {},
+                             const TLinePalette& palette = {}) {
+    const std::set<std::uint32_t> allowed = FrameColours(palette);
     long strays = 0;
     std::uint32_t stray = 0;
-    bool lime = false, purple = false, yellow = false;
     std::set<std::uint32_t> seen;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
@@ -121,9 +127,6 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what,
                 ++strays;
                 stray = c;
             }
-            lime |= c == Rgb(0, 255, 0);
-            purple |= c == Rgb(128, 0, 128);
-            yellow |= c == Rgb(255, 255, 0);
         }
     }
     std::printf("shown=%dx%d+%d+%d\ndistinct_colours=%zu\nstray_pixels=%ld\n", frame.Width,
@@ -131,8 +134,11 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what,
     if (strays != 0) {
         std::printf("a_stray_colour=#%06X\n", stray);
     }
+    const bool allFull = std::all_of(palette.Colours.begin(), palette.Colours.end(),
+                                     [&](std::uint32_t c) { return seen.contains(c); });
     Check(strays == 0, ("every pixel of " + what + " is black or a faded line colour").c_str());
-    Check(lime && purple && yellow, "lime, purple and yellow are shown at full colour");
+    Check(allFull, palette.Colours.size() == 3 ? "lime, purple and yellow are shown at full colour"
+                                               : "every line's colour is shown at full colour");
     Check(seen.size() > 30, "the trails fade through many levels");
 }
 

@@ -28,7 +28,7 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
                    TRandom& random) {
     CheckViewSize(viewWidth, viewHeight);
     animation.Bounds = {0, 0, viewWidth, viewHeight};
-    animation.TrailBitmap.Create(viewWidth, viewHeight);
+    animation.TrailBitmap.Create(viewWidth, viewHeight, animation.Settings.FadeAlpha());
     ClearTrail(animation.TrailBitmap);
     ScatterEndpoints(animation.MovingEndpoints(), animation.Bounds, random,
                      animation.Settings.Speed());
@@ -39,7 +39,7 @@ void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     const TSettings& settings = animation.Settings;
     MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, random, settings.Speed());
     TTrailBitmap& trail = animation.TrailBitmap;
-    FadeTrail(trail, target.FrameCopy());
+    BeginFrameWithFade(trail, target.FrameCopy());
     const auto lineCount = static_cast<std::size_t>(settings.LineCount());
     for (std::size_t i = 0; i < lineCount; ++i) {
         const TEndpoint& from = animation.Endpoints[Lines[i].From];
@@ -49,23 +49,6 @@ void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     }
     ++animation.FrameNumber;
     target.PresentFrame(animation.TrailBitmap);
-}
-
-namespace {
-
-TAnimation Animation;
-TSeededRandom Random;
-
-} // namespace
-
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight, const TSettings& settings) {
-    Animation.Settings = settings;
-    Random.SeedFromClock();
-    InitAnimation(Animation, viewWidth, viewHeight, Random);
-}
-
-void StepFrame(TFrameTarget& target) {
-    StepFrame(Animation, Random, target);
 }
 
 } // namespace skeinwell

@@ -1,57 +1,23 @@
 // SPDX-License-Identifier: MIT
+// One frame of the animation: the points moved, the trails faded, the lines stroked and shown.
 #pragma once
 
-#include "animation/Color.h"
 #include "animation/EndpointMotion.h"
+#include "animation/Lines.h"
 #include "animation/Random.h"
 #include "animation/Settings.h"
-#include "animation/TrailSurface.h"
+#include "animation/StrokeSegment.h"
+#include "animation/TrailBitmap.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace skeinwell {
 
-// One line: stroked from one endpoint to another in its own colour.
-struct TLine {
-    std::size_t From;
-    std::size_t To;
-    TColor Color;
-};
-
-// Stroked in this order, so where lines cross the later one is on top. The design has the
-// first three; a screensaver's user may choose up to all of them.
-inline constexpr std::array<TLine, MaxLineCount> Lines{{
-    {0, 1, clLime},
-    {2, 3, clPurple},
-    {4, 5, clYellow},
-    {6, 7, clAqua},
-    {8, 9, clRed},
-    {10, 11, clDodgerBlue},
-    {12, 13, clOrange},
-    {14, 15, clBlueViolet},
-    {16, 17, clHotPink},
-    {18, 19, clSpringGreen},
-    {20, 21, clBlue},
-    {22, 23, clChartreuse},
-}};
-
-// True when every line starts and ends on one of the EndpointCount points.
-constexpr bool EndsAreEndpoints(std::span<const TLine> lines) {
-    for (const TLine& line : lines) {
-        if (line.From >= EndpointCount || line.To >= EndpointCount) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(EndsAreEndpoints(Lines), "a line in the table ends beyond the endpoints");
-
 // Line `line`'s colour in frame `frame` (counted from 0 after InitAnimation): its colour in the
 // table, or with changing colours that colour's hue moved on one step of HueSteps a frame, a
-// full turn of the hues in some 77 seconds.
+// full turn of the hues in 76.5 seconds.
 TColor LineColor(TColours colours, std::size_t line, std::uint32_t frame);
 
 // Where a finished frame goes: the window's drawing area, or a test's capture.
@@ -100,11 +66,5 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
 // Only the tiles that may hold a lit pixel are faded, and copied to the target's 32-bit memory
 // if it has some; the picture is the same as if every pixel were.
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);
-
-// The program's one animation, with its generator seeded from the clock: the design's, or the
-// page's with the settings from its address. InitAnimation runs once, before the first
-// StepFrame.
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight, const TSettings& settings = {});
-void StepFrame(TFrameTarget& target);
 
 } // namespace skeinwell

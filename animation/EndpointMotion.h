@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+// The moving points the lines are drawn between: where they start and how they bounce.
 #pragma once
 
+#include "animation/Lines.h"
 #include "animation/Random.h"
 
 #include <array>
@@ -24,11 +26,8 @@ struct TEndpoint {
 
 // The design's largest step; a screensaver's speed setting may choose another.
 inline constexpr std::int32_t MaxSpeed = 3;
-// Room for the most lines an animation may have, two points a line.
-inline constexpr std::size_t EndpointCount = 24;
 
-// Points 2k and 2k + 1 carry line k: the even one starts the stroke, the odd one ends it. An
-// animation of n lines moves the first 2n.
+// Points 2k and 2k + 1 carry line k (Lines.h). An animation of n lines moves the first 2n.
 using TEndpoints = std::array<TEndpoint, EndpointCount>;
 
 // The rectangle the points bounce in. The maxima are the drawing area's width and height

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A view of 24-bit pixel memory: rows of blue, green, red, and their stride.
 #pragma once
 
 #include <cstddef>

@@ -17,7 +17,7 @@ namespace skeinwell {
 
 // What a screensaver's user may choose, the same on every platform. Each setting is a whole
 // number in its range; those chosen by word have a word for each number from Min up.
-enum class TSettingId : std::size_t { Lines, Pen, Trail, Speed, Colours };
+enum class TSettingId : std::size_t { LineCount, Pen, Trail, Speed, Colours };
 inline constexpr std::size_t SettingCount = 5;
 
 // How the lines are coloured: each in its colour of the line table, or drifting through the
@@ -44,11 +44,10 @@ static_assert(TrailFadeAlphas[NormalTrail] == FadeAlpha, "the normal trail is th
 
 inline constexpr std::array<std::string_view, 2> ColoursWords{"classic", "changing"};
 
-// Room for every line the endpoints have, two points a line.
-inline constexpr std::int32_t MaxLineCount = static_cast<std::int32_t>(EndpointCount / 2);
+// Every line of the table, or the design's three.
+inline constexpr std::int32_t MaxLineCount = static_cast<std::int32_t>(Lines.size());
+inline constexpr std::int32_t DefaultLineCount = static_cast<std::int32_t>(DesignLineCount);
 inline constexpr std::int32_t MaxSpeedSetting = 9;
-// The design's three lines.
-inline constexpr std::int32_t DefaultLineCount = 3;
 
 // Indexed by TSettingId.
 inline constexpr std::array<TSettingInfo, SettingCount> SettingInfos{{
@@ -97,7 +96,7 @@ class TSettings {
         return true;
     }
 
-    constexpr std::int32_t LineCount() const { return Get(TSettingId::Lines); }
+    constexpr std::int32_t LineCount() const { return Get(TSettingId::LineCount); }
     constexpr std::int32_t PenWidth() const { return Get(TSettingId::Pen); }
     constexpr std::uint8_t FadeAlpha() const {
         return TrailFadeAlphas[static_cast<std::size_t>(Get(TSettingId::Trail))];

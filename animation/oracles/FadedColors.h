@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
+// The colours a trail may hold, worked out independently of the fade under test.
 #pragma once
 
 #include "animation/Color.h"
+#include "animation/Fade.h"
+#include "animation/Lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +14,9 @@
 namespace skeinwell::oracles {
 
 // What one fade does, written out independently of the code under test: each channel becomes
-// floor(channel * 250 / 256).
-constexpr std::uint8_t FadedChannel(std::uint8_t channel) {
-    return static_cast<std::uint8_t>(channel * 250 / 256);
+// floor(channel * alpha / 256), at the design's factor floor(channel * 250 / 256).
+constexpr std::uint8_t FadedChannel(std::uint8_t channel, std::uint8_t alpha = FadeAlpha) {
+    return static_cast<std::uint8_t>(channel * alpha / 256);
 }
 
 constexpr TColor FadedOnce(TColor c) {
@@ -57,12 +60,12 @@ class TFadedColorSet {
     std::size_t Count = 0;
 };
 
-// Every colour the animation's trails may hold: black, lime, purple and yellow, faded any number
+// Every colour the animation's trails may hold: black, and each line's colour faded any number
 // of times.
 inline TFadedColorSet FadedLineColors() {
     TFadedColorSet colors;
-    for (TColor c : {clLime, clPurple, clYellow}) {
-        colors.AddFaded(c);
+    for (const TLine& line : Lines) {
+        colors.AddFaded(line.Color);
     }
     return colors;
 }

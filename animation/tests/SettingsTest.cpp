@@ -80,8 +80,8 @@ TEST(Settings, SetRefusesValuesOutOfRange) {
         std::int64_t Value;
         bool Taken;
     } cases[] = {
-        {TSettingId::Lines, 12, true},  {TSettingId::Lines, 13, false},
-        {TSettingId::Lines, 0, false},  {TSettingId::Pen, 0x1'0000'0001, false},
+        {TSettingId::LineCount, 12, true},  {TSettingId::LineCount, 13, false},
+        {TSettingId::LineCount, 0, false},  {TSettingId::Pen, 0x1'0000'0001, false},
         {TSettingId::Trail, 4, true},   {TSettingId::Trail, 5, false},
         {TSettingId::Trail, -1, false}, {TSettingId::Colours, 2, false},
     };

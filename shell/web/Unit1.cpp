@@ -2,8 +2,8 @@
 // The page's window TForm1 as the page's script calls it: ChooseSetting for each setting in the
 // page's address, FormCreate once, when the canvas has its size, Timer1Timer on every tick, and
 // ChangedRects to learn what to put on the canvas.
-#include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
+#include "animation/SeededAnimation.h"
 #include "animation/Settings.h"
 #include "shell/web/PaintBox.h"
 

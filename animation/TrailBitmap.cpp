@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "animation/TrailSurface.h"
+#include "animation/TrailBitmap.h"
 
 #include "animation/PixelKernels.h"
-#include "animation/SpanFill.h"
-#include "animation/StrokeSpans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +11,7 @@
 
 namespace skeinwell {
 
-void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
+void TTrailBitmap::Create(std::int32_t width, std::int32_t height, std::uint8_t fadeAlpha) {
     if (width < 0 || height < 0) {
         throw std::invalid_argument("a surface cannot be " + std::to_string(width) + " x " +
                                     std::to_string(height) + " pixels");
@@ -25,7 +23,8 @@ void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
     }
     Bytes.assign(static_cast<std::size_t>(stride * height), 0);
     View = {Bytes.data(), width, height, stride};
-    Tiles.Reset(width, height);
+    Alpha = fadeAlpha;
+    Tiles.Reset(width, height, fadeAlpha);
     WholeFrameDue = true;
     CopyBits = nullptr;
 }
@@ -39,15 +38,15 @@ void ClearTrail(const TPixelView& surface) {
 
 void ClearTrail(TTrailBitmap& bitmap) {
     ClearTrail(bitmap.View);
-    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height());
+    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height(), bitmap.Alpha);
     bitmap.WholeFrameDue = true;
 }
 
-void FadeTrail(const TPixelView& surface) {
-    const auto fade = FastestFadeKernel().Fade;
+void FadeTrail(const TPixelView& surface, std::uint8_t alpha) {
+    const auto fade = Kernels().Fade;
     const auto rowBytes = static_cast<std::size_t>(surface.Width) * BytesPerPixel;
     for (std::int32_t y = 0; y < surface.Height; ++y) {
-        fade(surface.Row(y), rowBytes);
+        fade(surface.Row(y), rowBytes, alpha);
     }
 }
 
@@ -65,7 +64,7 @@ void CheckRoom(const TBgrx32Copy& copy, std::int32_t width, std::int32_t height)
 
 } // namespace
 
-void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
+void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     const TPixelView& view = bitmap.View;
     TTileMap& tiles = bitmap.Tiles;
     if (copy.Bits != nullptr) {
@@ -85,9 +84,10 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
         tiles.ClearChanged();
     }
 
-    const auto fade = FastestFadeKernel().Fade;
-    const auto fadeCopyRows = FastestFadeCopyKernel().FadeCopyRows;
-    const auto expand = FastestExpandKernel().Expand;
+    const auto fade = Kernels().Fade;
+    const auto fadeCopyRows = Kernels().FadeCopyRows;
+    const auto expand = Kernels().Expand;
+    const std::uint8_t alpha = bitmap.Alpha;
     const bool copyBlack = whole && copy.Bits != nullptr;
     for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
         std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
@@ -95,7 +95,8 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
         const std::int32_t bottom = std::min(top + TileHeight, view.Height);
         // Run by run of lit tiles (and, when the copy is written whole, of black ones), each
         // down its rows; a run of lit tiles whose copy holds the last frame takes one call.
-        const std::span<const TTileMap::TRun> runs = tiles.Runs(row, copyBlack);
+        const std::span<const TTileMap::TRun> runs =
+            copyBlack ? tiles.LitAndBlackRuns(row) : tiles.LitRuns(row);
         for (const TTileMap::TRun& run : runs) {
             const std::int32_t left = run.First * TileWidth;
             const auto pixels =
@@ -103,19 +104,19 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
             std::uint8_t* from = view.Row(top) + std::ptrdiff_t{left} * BytesPerPixel;
             if (copy.Bits == nullptr) {
                 for (std::int32_t y = top; y < bottom; ++y, from += view.Stride) {
-                    fade(from, pixels * BytesPerPixel);
+                    fade(from, pixels * BytesPerPixel, alpha);
                 }
                 continue;
             }
             std::uint8_t* to = copy.Bits + top * copy.Stride + std::ptrdiff_t{left} * 4;
             if (run.Lit && !whole) {
-                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top);
+                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top, alpha);
                 continue;
             }
             // The copy holds nothing of these pixels yet: all of it is written.
             for (std::int32_t y = top; y < bottom; ++y, from += view.Stride, to += copy.Stride) {
                 if (run.Lit) {
-                    fade(from, pixels * BytesPerPixel);
+                    fade(from, pixels * BytesPerPixel, alpha);
                 }
                 expand(from, to, pixels);
             }
@@ -130,33 +131,8 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     }
 }
 
-void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color, std::int32_t penWidth) {
-    const TSpanColor fill(color);
-    const TPixelView& view = bitmap.View;
-    TTileMap& tiles = bitmap.Tiles;
-    std::uint8_t* const copyBits = bitmap.CopyBits;
-    const std::ptrdiff_t copyStride = bitmap.CopyStride;
-    // Each span is painted, its tiles marked and, with a copy, written to it as well: a span is
-    // all one colour, so its copy is that colour's 32-bit pixel, over and over.
-    if (copyBits == nullptr) {
-        ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2, penWidth,
-                          [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-                              FillSpan24(view.Row(y), from, to, fill);
-                              tiles.MarkDrawn(y, from, to);
-                          });
-        return;
-    }
-    ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2, penWidth,
-                      [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-                          FillSpan24(view.Row(y), from, to, fill);
-                          FillSpan32(copyBits + y * copyStride, from, to, fill);
-                          tiles.MarkDrawn(y, from, to);
-                      });
-}
-
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {
-    const auto expand = FastestExpandKernel().Expand;
+    const auto expand = Kernels().Expand;
     const auto width = static_cast<std::size_t>(surface.Width);
     for (std::int32_t y = 0; y < surface.Height; ++y) {
         expand(surface.Row(y), to + y * toStride, width);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "animation/TrailSurface.h"
+#include "animation/TrailBitmap.h"
 
 #include "animation/StrokeSegment.h"
 #include "animation/oracles/GuardedSurface.h"

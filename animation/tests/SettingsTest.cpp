@@ -121,11 +121,24 @@ TEST(LineColor, ChangingColoursDriftThroughTheHues) {
     EXPECT_EQ(HueColor(HueSteps), HueColor(0));
 }
 
+// A generator written out here, the same on every standard library (the distributions of
+// <random> are not), so that one hash holds on every platform.
+class TLcgRandom final : public TRandom {
+  public:
+    std::int32_t Random(std::int32_t n) override {
+        State = State * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::int32_t>((State >> 33) % static_cast<std::uint64_t>(n));
+    }
+
+  private:
+    std::uint64_t State = 1;
+};
+
 // At the defaults, the frames are those the design has always drawn, byte for byte: a hash of
 // every frame of a run, taken from the program before it had settings.
 TEST(Settings, TheDefaultsDrawTheDesignsFrames) {
     TAnimation animation;
-    TSeededRandom random(7);
+    TLcgRandom random;
     InitAnimation(animation, 601, 305, random);
     testing::TCaptureTarget target;
     std::uint64_t hash = 14695981039346656037ull;
@@ -138,7 +151,7 @@ TEST(Settings, TheDefaultsDrawTheDesignsFrames) {
             }
         }
     }
-    EXPECT_EQ(hash, 0xb5db81608465751bull);
+    EXPECT_EQ(hash, 0x56f2dc9fe4067e89ull);
 }
 
 } // namespace

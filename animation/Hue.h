@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The circle of hues at full strength, and the hue of any colour, in whole steps.
 #pragma once
 
 #include "animation/Color.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The settings a screensaver's user may choose, said once: names, ranges, defaults, one reading.
 #pragma once
 
 #include "animation/EndpointMotion.h"

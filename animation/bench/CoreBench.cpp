@@ -166,6 +166,27 @@ void FrameWithCopy(benchmark::State& state, TSize size, bool kept) {
     state.SetLabel(kept ? FastestFadeCopyKernel().Name : FastestExpandKernel().Name);
 }
 
+// The frame's three strokes alone, in the same steady state as FrameAndCopy and with its copy,
+// the points moving as they do there: what the strokes cost of a frame, against the same memcpy.
+void Strokes(benchmark::State& state, TSize size) {
+    TAnimation animation;
+    TSeededRandom random(1);
+    InitAnimation(animation, size.Width, size.Height, random);
+    TBgrx32Target target(size, true);
+    for (int frame = 0; frame < 300; ++frame) {
+        StepFrame(animation, random, target);
+    }
+    RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size), [&] {
+        MoveEndpoints(animation.Endpoints, animation.Bounds, random);
+        for (const TLine& line : Lines) {
+            const TEndpoint& from = animation.Endpoints[line.From];
+            const TEndpoint& to = animation.Endpoints[line.To];
+            StrokeSegment(animation.TrailBitmap, from.X, from.Y, to.X, to.Y, line.Color);
+        }
+        benchmark::ClobberMemory();
+    });
+}
+
 // Passes everything on to the reporter the command line chose, keeping the median ratios.
 class TRatioSummary final : public benchmark::BenchmarkReporter {
   public:
@@ -199,6 +220,8 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
             {"FrameAndCopy", Sizes[0], 0.9},       {"FrameAndCopy", Sizes[1], 0.4},
             {"FrameAndCopy", Sizes[2], 0.2},       {"FrameThenWholeCopy", Sizes[0], 0.0},
             {"FrameThenWholeCopy", Sizes[1], 0.0}, {"FrameThenWholeCopy", Sizes[2], 0.0},
+            {"Strokes", Sizes[0], 0.0},            {"Strokes", Sizes[1], 0.0},
+            {"Strokes", Sizes[2], 0.0},
         };
         bool header = false;
         for (const TTarget& t : targets) {
@@ -242,6 +265,7 @@ int main(int argc, char** argv) {
                                      size, true);
         benchmark::RegisterBenchmark(("FrameThenWholeCopy/" + SizeName(size)).c_str(),
                                      FrameWithCopy, size, false);
+        benchmark::RegisterBenchmark(("Strokes/" + SizeName(size)).c_str(), Strokes, size);
     }
     // Repeated runs and their medians, unless the command line asks otherwise: this machine
     // is shared, and one run can land on a busy moment.

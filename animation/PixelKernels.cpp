@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The portable kernels, and the one place that chooses among them and the vector ones.
+// The portable kernels, the one table of kernel families, and the choice among them.
 #include "animation/PixelKernels.h"
 
 #include "animation/Fade.h"
 #include "animation/VectorKernels.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace skeinwell {
 
@@ -84,108 +87,149 @@ void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
     }
 }
 
-// A fused kernel's entry for a run, and for a run's rows.
-template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t)>
-constexpr TFadeCopyKernel FadeCopyKernel(const char* name) {
-    return {name, FadeCopy, FadeCopyRows<FadeCopy>};
+bool Always() {
+    return true;
 }
-
-template <typename TKernel>
-struct TKernelSet {
-    std::array<TKernel, 4> Kernels{};
-    std::size_t Count = 0;
-
-    void Add(TKernel kernel) { Kernels.at(Count++) = kernel; }
-    std::span<const TKernel> All() const { return {Kernels.data(), Count}; }
-};
 
 #ifdef SKEINWELL_X86_KERNELS
-struct TX86Features {
-    bool Ssse3;
-    bool Avx2;
-};
-
-TX86Features AskTheCpu() {
+// Asked of the CPU through the compiler's own checks, which also ask whether the system saves
+// the registers.
+bool HasSsse3() {
     __builtin_cpu_init();
-    return {__builtin_cpu_supports("ssse3") != 0, __builtin_cpu_supports("avx2") != 0};
+    return __builtin_cpu_supports("ssse3") != 0;
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
 }
 #endif
+
+struct TFamilyEntry {
+    TKernelFamily Kernels;
+    bool (*Runs)();
+};
+
+// Every family this build holds, each with its kernels and whether this CPU can run it. The
+// choice goes by order alone: of the families the CPU runs, the one listed last is the best, so
+// a new family goes after those it beats. A new kind of kernel is a new member of TKernelFamily,
+// given in every entry.
+constexpr TFamilyEntry Families[] = {
+    {{.Name = "portable",
+      .Fade = FadePortable,
+      .Expand = ExpandPortable,
+      .FadeCopy = FadeCopyPortable,
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>},
+     Always},
+#if defined(SKEINWELL_X86_KERNELS)
+    // SSE2 is part of x86-64 itself, and has the fade only.
+    {{.Name = "sse2",
+      .Fade = FadeWith<vector::FadeSse2>,
+      .Expand = ExpandPortable,
+      .FadeCopy = FadeCopyPortable,
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>},
+     Always},
+    {{.Name = "ssse3",
+      .Fade = FadeWith<vector::FadeSse2>,
+      .Expand = ExpandWith<vector::ExpandSsse3>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopySsse3>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySsse3>>},
+     HasSsse3},
+    {{.Name = "avx2",
+      .Fade = FadeWith<vector::FadeAvx2>,
+      .Expand = ExpandWith<vector::ExpandAvx2>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>},
+     HasAvx2},
+#elif defined(SKEINWELL_NEON_KERNELS)
+    // NEON is part of every ARM64 CPU.
+    {{.Name = "neon",
+      .Fade = FadeWith<vector::FadeNeon>,
+      .Expand = ExpandWith<vector::ExpandNeon>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyNeon>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyNeon>>},
+     Always},
+#elif defined(SKEINWELL_WASM_KERNELS)
+    // A module built with SIMD128 loads only where it runs.
+    {{.Name = "simd128",
+      .Fade = FadeWith<vector::FadeSimd128>,
+      .Expand = ExpandWith<vector::ExpandSimd128>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopySimd128>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySimd128>>},
+     Always},
+#endif
+};
+
+constexpr std::size_t FamilyCount = std::size(Families);
+
+constexpr std::array<const char*, FamilyCount> FamilyNames = [] {
+    std::array<const char*, FamilyCount> names{};
+    for (std::size_t i = 0; i < FamilyCount; ++i) {
+        names[i] = Families[i].Kernels.Name;
+    }
+    return names;
+}();
 
 } // namespace
 
-std::span<const TFadeKernel> AvailableFadeKernels() {
-    static const TKernelSet<TFadeKernel> set = [] {
-        TKernelSet<TFadeKernel> kernels;
-        kernels.Add({"portable", FadePortable});
-#if defined(SKEINWELL_X86_KERNELS)
-        kernels.Add({"sse2", FadeWith<vector::FadeSse2>});
-        if (AskTheCpu().Avx2) {
-            kernels.Add({"avx2", FadeWith<vector::FadeAvx2>});
+std::span<const TKernelFamily> AvailableKernelFamilies() {
+    struct TAvailable {
+        std::array<TKernelFamily, FamilyCount> Families{};
+        std::size_t Count = 0;
+    };
+    static const TAvailable available = [] {
+        TAvailable runnable;
+        for (const TFamilyEntry& family : Families) {
+            if (family.Runs()) {
+                runnable.Families[runnable.Count++] = family.Kernels;
+            }
         }
-#elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add({"neon", FadeWith<vector::FadeNeon>});
-#elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add({"simd128", FadeWith<vector::FadeSimd128>});
-#endif
-        return kernels;
+        return runnable;
     }();
-    return set.All();
+    return {available.Families.data(), available.Count};
 }
 
-std::span<const TExpandKernel> AvailableExpandKernels() {
-    static const TKernelSet<TExpandKernel> set = [] {
-        TKernelSet<TExpandKernel> kernels;
-        kernels.Add({"portable", ExpandPortable});
-#if defined(SKEINWELL_X86_KERNELS)
-        const TX86Features cpu = AskTheCpu();
-        if (cpu.Ssse3) {
-            kernels.Add({"ssse3", ExpandWith<vector::ExpandSsse3>});
+std::span<const char* const> BuiltKernelFamilies() {
+    return FamilyNames;
+}
+
+const TKernelFamily& ChooseKernelFamily(std::string_view wanted, std::string& complaint) {
+    const std::span<const TKernelFamily> available = AvailableKernelFamilies();
+    const TKernelFamily& best = available.back();
+    if (wanted.empty()) {
+        return best;
+    }
+    const auto named = [wanted](const char* name) { return wanted == name; };
+    const auto found =
+        std::find_if(available.begin(), available.end(),
+                     [&](const TKernelFamily& family) { return named(family.Name); });
+    if (found != available.end()) {
+        return *found;
+    }
+    std::string runs;
+    for (const TKernelFamily& family : available) {
+        runs += runs.empty() ? "" : ", ";
+        runs += family.Name;
+    }
+    const bool built = std::any_of(FamilyNames.begin(), FamilyNames.end(), named);
+    complaint = "skeinwell: SKEINWELL_KERNELS=" + std::string(wanted) +
+                (built ? " is a kernel family this CPU cannot run" : " names no kernel family") +
+                " (this CPU runs " + runs + "); using " + best.Name;
+    return best;
+}
+
+const TKernelFamily& Kernels() {
+    static const TKernelFamily& chosen = []() -> const TKernelFamily& {
+        const char* const wanted = std::getenv("SKEINWELL_KERNELS");
+        std::string complaint;
+        const TKernelFamily& family =
+            ChooseKernelFamily(wanted != nullptr ? wanted : "", complaint);
+        if (!complaint.empty()) {
+            std::fprintf(stderr, "%s\n", complaint.c_str());
         }
-        if (cpu.Avx2) {
-            kernels.Add({"avx2", ExpandWith<vector::ExpandAvx2>});
-        }
-#elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add({"neon", ExpandWith<vector::ExpandNeon>});
-#elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add({"simd128", ExpandWith<vector::ExpandSimd128>});
-#endif
-        return kernels;
+        return family;
     }();
-    return set.All();
-}
-
-std::span<const TFadeCopyKernel> AvailableFadeCopyKernels() {
-    static const TKernelSet<TFadeCopyKernel> set = [] {
-        TKernelSet<TFadeCopyKernel> kernels;
-        kernels.Add(FadeCopyKernel<FadeCopyPortable>("portable"));
-#if defined(SKEINWELL_X86_KERNELS)
-        const TX86Features cpu = AskTheCpu();
-        if (cpu.Ssse3) {
-            kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopySsse3>>("ssse3"));
-        }
-        if (cpu.Avx2) {
-            kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopyAvx2>>("avx2"));
-        }
-#elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopyNeon>>("neon"));
-#elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopySimd128>>("simd128"));
-#endif
-        return kernels;
-    }();
-    return set.All();
-}
-
-const TFadeKernel& FastestFadeKernel() {
-    return AvailableFadeKernels().back();
-}
-
-const TExpandKernel& FastestExpandKernel() {
-    return AvailableExpandKernels().back();
-}
-
-const TFadeCopyKernel& FastestFadeCopyKernel() {
-    return AvailableFadeCopyKernels().back();
+    return chosen;
 }
 
 } // namespace skeinwell

@@ -44,7 +44,7 @@ void ClearTrail(TTrailBitmap& bitmap) {
 }
 
 void FadeTrail(const TPixelView& surface) {
-    const auto fade = FastestFadeKernel().Fade;
+    const auto fade = Kernels().Fade;
     const auto rowBytes = static_cast<std::size_t>(surface.Width) * BytesPerPixel;
     for (std::int32_t y = 0; y < surface.Height; ++y) {
         fade(surface.Row(y), rowBytes);
@@ -85,9 +85,9 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
         tiles.ClearChanged();
     }
 
-    const auto fade = FastestFadeKernel().Fade;
-    const auto fadeCopyRows = FastestFadeCopyKernel().FadeCopyRows;
-    const auto expand = FastestExpandKernel().Expand;
+    const auto fade = Kernels().Fade;
+    const auto fadeCopyRows = Kernels().FadeCopyRows;
+    const auto expand = Kernels().Expand;
     const bool copyBlack = whole && copy.Bits != nullptr;
     for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
         std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
@@ -156,7 +156,7 @@ void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::
 }
 
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {
-    const auto expand = FastestExpandKernel().Expand;
+    const auto expand = Kernels().Expand;
     const auto width = static_cast<std::size_t>(surface.Width);
     for (std::int32_t y = 0; y < surface.Height; ++y) {
         expand(surface.Row(y), to + y * toStride, width);

@@ -106,7 +106,7 @@ void Fade(benchmark::State& state, TSize size) {
         FadeTrail(bitmap.Pixels());
         benchmark::ClobberMemory();
     });
-    state.SetLabel(FastestFadeKernel().Name);
+    state.SetLabel(Kernels().Name);
 }
 
 void Frame(benchmark::State& state, TSize size) {
@@ -163,7 +163,7 @@ void FrameWithCopy(benchmark::State& state, TSize size, bool kept) {
     }
     RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size),
                      [&] { StepFrame(animation, random, target); });
-    state.SetLabel(kept ? FastestFadeCopyKernel().Name : FastestExpandKernel().Name);
+    state.SetLabel(Kernels().Name);
 }
 
 // The frame's three strokes alone, in the same steady state as FrameAndCopy and with its copy,

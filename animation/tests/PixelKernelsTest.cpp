@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Every kernel this CPU is offered, each checked on its own: test names end in the kernel's
-// name, so a run shows which ones it checked.
+// Every kernel family this build holds, each checked on its own against the portable one: test
+// names end in the family's name, so a run shows which ones it checked, and a family this CPU
+// cannot run shows as skipped. Run with SKEINWELL_KERNELS naming a family (ctest runs the whole
+// suite so once for each), every other test runs on that family.
 #include "animation/PixelKernels.h"
 
 #include "animation/oracles/FadedColors.h"
@@ -12,6 +14,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdlib>
 #include <random>
 #include <span>
 #include <string>
@@ -19,14 +22,8 @@
 
 namespace skeinwell {
 
-void PrintTo(const TFadeKernel& kernel, std::ostream* out) {
-    *out << kernel.Name;
-}
-void PrintTo(const TExpandKernel& kernel, std::ostream* out) {
-    *out << kernel.Name;
-}
-void PrintTo(const TFadeCopyKernel& kernel, std::ostream* out) {
-    *out << kernel.Name;
+void PrintTo(const TKernelFamily& kernels, std::ostream* out) {
+    *out << kernels.Name;
 }
 
 namespace {
@@ -39,11 +36,10 @@ std::vector<std::uint8_t> RandomBytes(std::size_t count, std::mt19937& engine) {
     return bytes;
 }
 
-template <typename TKernel>
-std::vector<std::string> NamesOf(std::span<const TKernel> kernels) {
+std::vector<std::string> NamesOf(std::span<const TKernelFamily> families) {
     std::vector<std::string> names;
-    for (const TKernel& kernel : kernels) {
-        names.emplace_back(kernel.Name);
+    for (const TKernelFamily& family : families) {
+        names.emplace_back(family.Name);
     }
     return names;
 }
@@ -74,65 +70,153 @@ TInstructionSets AskCpuid() {
     return sets;
 }
 
-// Each vector kernel this build holds and whether this CPU can run it: it must be offered
-// exactly when it can. A kernel lost to a misplaced guard, or offered on a CPU without its
+// Each vector family this build holds and whether this CPU can run it: it must be offered
+// exactly when it can. A family lost to a misplaced guard, or offered on a CPU without its
 // instructions, shows here.
-struct TExpectedKernel {
+struct TExpectedFamily {
     const char* Name;
     bool Runs;
 };
 
-template <typename TKernel>
-void ExpectOffered(std::span<const TKernel> offered, std::span<const TExpectedKernel> built,
-                   const char* what) {
-    std::vector<std::string> names = NamesOf(offered);
-    ASSERT_FALSE(names.empty()) << what;
-    EXPECT_EQ(names.front(), "portable") << what;
-    std::vector<std::string> sorted = names;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
-        << what << ": a kernel offered twice";
-    for (const TExpectedKernel& kernel : built) {
-        const bool isOffered = std::find(names.begin(), names.end(), kernel.Name) != names.end();
-        EXPECT_EQ(isOffered, kernel.Runs) << what << " kernel " << kernel.Name;
-    }
-    EXPECT_EQ(names.size(),
-              1 + static_cast<std::size_t>(std::count_if(
-                      built.begin(), built.end(), [](const TExpectedKernel& k) { return k.Runs; })))
-        << what << ": a kernel this test does not know of";
-}
-
-TEST(PixelKernels, OffersEveryVectorKernelThisCpuCanRun) {
+TEST(PixelKernels, OffersEveryFamilyThisCpuCanRun) {
     const TInstructionSets cpu = AskCpuid();
 #if defined(__x86_64__)
     // SSE2 is part of x86-64 itself.
-    const TExpectedKernel fade[] = {{"sse2", true}, {"avx2", cpu.Avx2}};
-    const TExpectedKernel expand[] = {{"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
-    const TExpectedKernel fadeCopy[] = {{"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
+    const TExpectedFamily built[] = {{"sse2", true}, {"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
 #elif defined(__aarch64__)
     // NEON is part of every ARM64 CPU.
     static_cast<void>(cpu);
-    const TExpectedKernel fade[] = {{"neon", true}};
-    const TExpectedKernel expand[] = {{"neon", true}};
-    const TExpectedKernel fadeCopy[] = {{"neon", true}};
+    const TExpectedFamily built[] = {{"neon", true}};
 #elif defined(__wasm_simd128__)
     // A module built with SIMD128 loads only where it runs.
     static_cast<void>(cpu);
-    const TExpectedKernel fade[] = {{"simd128", true}};
-    const TExpectedKernel expand[] = {{"simd128", true}};
-    const TExpectedKernel fadeCopy[] = {{"simd128", true}};
+    const TExpectedFamily built[] = {{"simd128", true}};
 #else
     static_cast<void>(cpu);
-    const std::span<const TExpectedKernel> fade, expand, fadeCopy;
+    const std::span<const TExpectedFamily> built;
 #endif
-    ExpectOffered(AvailableFadeKernels(), std::span<const TExpectedKernel>(fade), "fade");
-    ExpectOffered(AvailableExpandKernels(), std::span<const TExpectedKernel>(expand), "expand");
-    ExpectOffered(AvailableFadeCopyKernels(), std::span<const TExpectedKernel>(fadeCopy),
-                  "fade and copy");
-    EXPECT_STREQ(FastestFadeKernel().Name, AvailableFadeKernels().back().Name);
-    EXPECT_STREQ(FastestExpandKernel().Name, AvailableExpandKernels().back().Name);
-    EXPECT_STREQ(FastestFadeCopyKernel().Name, AvailableFadeCopyKernels().back().Name);
+    const std::vector<std::string> names = NamesOf(AvailableKernelFamilies());
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "portable");
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end())
+        << "a family offered twice";
+    std::vector<std::string> expected{"portable"};
+    for (const TExpectedFamily& family : built) {
+        if (family.Runs) {
+            expected.emplace_back(family.Name);
+        }
+    }
+    // In the table's order, which is the order of preference.
+    EXPECT_EQ(names, expected);
+    std::vector<std::string> all{"portable"};
+    for (const TExpectedFamily& family : built) {
+        all.emplace_back(family.Name);
+    }
+    EXPECT_EQ(std::vector<std::string>(BuiltKernelFamilies().begin(), BuiltKernelFamilies().end()),
+              all);
 }
+
+// The choice by name, as SKEINWELL_KERNELS gives it: a family this CPU runs is taken; no name
+// takes the best quietly; anything else takes the best with one line saying so.
+TEST(PixelKernels, ChoosesTheFamilyNamedOrTheBest) {
+    const std::span<const TKernelFamily> available = AvailableKernelFamilies();
+    const std::string best = available.back().Name;
+    for (const TKernelFamily& family : available) {
+        std::string complaint;
+        EXPECT_STREQ(ChooseKernelFamily(family.Name, complaint).Name, family.Name);
+        EXPECT_EQ(complaint, "") << family.Name;
+    }
+    std::string complaint;
+    EXPECT_EQ(ChooseKernelFamily("", complaint).Name, best);
+    EXPECT_EQ(complaint, "");
+
+    const std::string runs = [&] {
+        std::string list;
+        for (const TKernelFamily& family : available) {
+            list += (list.empty() ? "" : ", ") + std::string(family.Name);
+        }
+        return list;
+    }();
+    struct TCase {
+        std::string Wanted;
+        std::string Complaint;
+    };
+    std::vector<TCase> cases = {
+        {"no-such-family", " names no kernel family"},
+        {"AVX2", " names no kernel family"},
+        {"portable ", " names no kernel family"},
+    };
+    for (const char* name : BuiltKernelFamilies()) {
+        const std::vector<std::string> names = NamesOf(available);
+        if (std::find(names.begin(), names.end(), name) == names.end()) {
+            cases.push_back({name, " is a kernel family this CPU cannot run"});
+        }
+    }
+    for (const TCase& c : cases) {
+        std::string said;
+        EXPECT_EQ(ChooseKernelFamily(c.Wanted, said).Name, best) << c.Wanted;
+        EXPECT_EQ(said, "skeinwell: SKEINWELL_KERNELS=" + c.Wanted + c.Complaint +
+                            " (this CPU runs " + runs + "); using " + best)
+            << c.Wanted;
+    }
+}
+
+// The family the pixel work uses is the one SKEINWELL_KERNELS names, or the best.
+TEST(PixelKernels, UsesTheFamilyTheEnvironmentNames) {
+    const char* const wanted = std::getenv("SKEINWELL_KERNELS");
+    std::string complaint;
+    const TKernelFamily& expected = ChooseKernelFamily(wanted != nullptr ? wanted : "", complaint);
+    EXPECT_EQ(&Kernels(), &expected);
+    if (wanted == nullptr || !complaint.empty()) {
+        EXPECT_EQ(&Kernels(), &AvailableKernelFamilies().back());
+    } else {
+        EXPECT_STREQ(Kernels().Name, wanted);
+    }
+}
+
+// With SKEINWELL_KERNELS naming a family this build holds but this CPU cannot run, the whole
+// suite is skipped: it would only run the best family again.
+class TFamilyTheEnvironmentNames : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        const char* const wanted = std::getenv("SKEINWELL_KERNELS");
+        if (wanted == nullptr) {
+            return;
+        }
+        const std::vector<std::string> runs = NamesOf(AvailableKernelFamilies());
+        const auto built = BuiltKernelFamilies();
+        if (std::find(built.begin(), built.end(), std::string(wanted)) != built.end() &&
+            std::find(runs.begin(), runs.end(), wanted) == runs.end()) {
+            GTEST_SKIP() << "the whole suite: this CPU cannot run the kernel family " << wanted;
+        }
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const FamilyTheEnvironmentNames =
+    ::testing::AddGlobalTestEnvironment(new TFamilyTheEnvironmentNames);
+
+// Every family this build holds, whether or not this CPU runs it; the tests of one it cannot run
+// skip, saying so.
+class TFamilyTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        const std::span<const TKernelFamily> available = AvailableKernelFamilies();
+        const auto found =
+            std::find_if(available.begin(), available.end(), [&](const TKernelFamily& family) {
+                return std::string(family.Name) == GetParam();
+            });
+        if (found == available.end()) {
+            GTEST_SKIP() << "this CPU cannot run the kernel family " << GetParam();
+        }
+        Chosen = &*found;
+    }
+    const TKernelFamily& Family() const { return *Chosen; }
+
+  private:
+    const TKernelFamily* Chosen = nullptr;
+};
 
 // Run lengths around every vector width and unrolled step (16, 32, 64 bytes; 4, 6, 8, 11, 16
 // pixels), a design-size row and a longer one.
@@ -143,10 +227,10 @@ constexpr std::size_t AwkwardPixelCounts[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,
 // Where a run starts, relative to the allocation: every kind of misalignment to 16 and 32 bytes.
 constexpr std::size_t Offsets[] = {0, 1, 3, 13, 16, 31};
 
-class FadeKernel : public ::testing::TestWithParam<TFadeKernel> {};
+class FadeKernel : public TFamilyTest {};
 
 TEST_P(FadeKernel, MapsEveryByteByTheFormula) {
-    const TFadeKernel& kernel = GetParam();
+    const TKernelFamily& kernel = Family();
     // Every byte value, at every offset a vector kernel might treat differently.
     std::vector<std::uint8_t> bytes(256 + 37);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -169,8 +253,8 @@ TEST_P(FadeKernel, MapsEveryByteByTheFormula) {
 // it that changes fails the comparison, and with no slack a sanitizer build catches any read or
 // write past its end.
 TEST_P(FadeKernel, MatchesThePortableKernelOnAwkwardRuns) {
-    const TFadeKernel& kernel = GetParam();
-    const TFadeKernel& portable = AvailableFadeKernels().front();
+    const TKernelFamily& kernel = Family();
+    const TKernelFamily& portable = AvailableKernelFamilies().front();
     std::mt19937 engine(250);
     for (std::size_t count : AwkwardByteCounts) {
         for (std::size_t offset : Offsets) {
@@ -187,15 +271,15 @@ TEST_P(FadeKernel, MatchesThePortableKernelOnAwkwardRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Offered, FadeKernel,
-                         ::testing::ValuesIn(AvailableFadeKernels().begin(),
-                                             AvailableFadeKernels().end()),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Built, FadeKernel,
+                         ::testing::ValuesIn(BuiltKernelFamilies().begin(),
+                                             BuiltKernelFamilies().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
-class ExpandKernel : public ::testing::TestWithParam<TExpandKernel> {};
+class ExpandKernel : public TFamilyTest {};
 
 TEST_P(ExpandKernel, WidensEveryPixelExactly) {
-    const TExpandKernel& kernel = GetParam();
+    const TKernelFamily& kernel = Family();
     std::mt19937 engine(32);
     for (std::size_t pixels : AwkwardPixelCounts) {
         const std::vector<std::uint8_t> from = RandomBytes(3 * pixels, engine);
@@ -216,8 +300,8 @@ TEST_P(ExpandKernel, WidensEveryPixelExactly) {
 
 // As for the fade: each run alone in its allocations, the input ending where its memory ends.
 TEST_P(ExpandKernel, MatchesThePortableKernelOnAwkwardRuns) {
-    const TExpandKernel& kernel = GetParam();
-    const TExpandKernel& portable = AvailableExpandKernels().front();
+    const TKernelFamily& kernel = Family();
+    const TKernelFamily& portable = AvailableKernelFamilies().front();
     std::mt19937 engine(24);
     for (std::size_t pixels : AwkwardPixelCounts) {
         for (std::size_t offset : Offsets) {
@@ -235,12 +319,12 @@ TEST_P(ExpandKernel, MatchesThePortableKernelOnAwkwardRuns) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Offered, ExpandKernel,
-                         ::testing::ValuesIn(AvailableExpandKernels().begin(),
-                                             AvailableExpandKernels().end()),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Built, ExpandKernel,
+                         ::testing::ValuesIn(BuiltKernelFamilies().begin(),
+                                             BuiltKernelFamilies().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
-class FadeCopyKernel : public ::testing::TestWithParam<TFadeCopyKernel> {};
+class FadeCopyKernel : public TFamilyTest {};
 
 // Pixels that are black in stretches of every length, as trails leave them, among random ones.
 std::vector<std::uint8_t> PixelsWithBlackStretches(std::size_t pixels, std::mt19937& engine) {
@@ -260,9 +344,9 @@ std::vector<std::uint8_t> PixelsWithBlackStretches(std::size_t pixels, std::mt19
 // pixels as they were: the pixels faded in place, their copies up to date, and not a byte around
 // either run touched.
 TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
-    const TFadeCopyKernel& kernel = GetParam();
-    const TFadeKernel& fade = AvailableFadeKernels().front();
-    const TExpandKernel& expand = AvailableExpandKernels().front();
+    const TKernelFamily& kernel = Family();
+    const TKernelFamily& fade = AvailableKernelFamilies().front();
+    const TKernelFamily& expand = fade;
     std::mt19937 engine(43);
     std::vector<std::size_t> counts(std::begin(AwkwardPixelCounts), std::end(AwkwardPixelCounts));
     counts.insert(counts.end(), {31, 32, 34, 35, 47, 48, 63, 64, 65, 95, 96, 97, 1920});
@@ -294,7 +378,7 @@ TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
 // A run's rows in one call: each row as the single-run call leaves it, and the bytes between
 // rows, in both layouts, untouched.
 TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
-    const TFadeCopyKernel& kernel = GetParam();
+    const TKernelFamily& kernel = Family();
     std::mt19937 engine(44);
     for (std::size_t pixels : {1u, 31u, 32u, 57u, 96u}) {
         constexpr std::int32_t Rows = 5;
@@ -305,8 +389,8 @@ TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
         for (std::int32_t row = 0; row < Rows; ++row) {
             const std::vector<std::uint8_t> run = PixelsWithBlackStretches(pixels, engine);
             std::copy(run.begin(), run.end(), original.begin() + row * stride);
-            AvailableExpandKernels().front().Expand(original.data() + row * stride,
-                                                    originalCopy.data() + row * toStride, pixels);
+            AvailableKernelFamilies().front().Expand(original.data() + row * stride,
+                                                     originalCopy.data() + row * toStride, pixels);
         }
         std::vector<std::uint8_t> reference = original;
         std::vector<std::uint8_t> referenceCopy = originalCopy;
@@ -322,10 +406,10 @@ TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Offered, FadeCopyKernel,
-                         ::testing::ValuesIn(AvailableFadeCopyKernels().begin(),
-                                             AvailableFadeCopyKernels().end()),
-                         [](const auto& testInfo) { return std::string(testInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Built, FadeCopyKernel,
+                         ::testing::ValuesIn(BuiltKernelFamilies().begin(),
+                                             BuiltKernelFamilies().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 } // namespace
 } // namespace skeinwell

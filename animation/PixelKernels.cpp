@@ -87,6 +87,16 @@ void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
     }
 }
 
+// Row by row, by the formulas themselves.
+void StrokeBodyPortable(const stroke::TStrokeGeometry& s, std::int32_t first, std::int32_t count,
+                        stroke::TStrokeRows& rows) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const stroke::TSpan span = stroke::BodySpan(s, first + i);
+        rows.From[i] = stroke::FirstPixel(s, span.Lo);
+        rows.To[i] = stroke::LastPixel(s, span.Hi);
+    }
+}
+
 bool Always() {
     return true;
 }
@@ -119,7 +129,8 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadePortable,
       .Expand = ExpandPortable,
       .FadeCopy = FadeCopyPortable,
-      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>,
+      .StrokeBody = StrokeBodyPortable},
      Always},
 #if defined(SKEINWELL_X86_KERNELS)
     // SSE2 is part of x86-64 itself, and has the fade only.
@@ -127,19 +138,22 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeSse2>,
       .Expand = ExpandPortable,
       .FadeCopy = FadeCopyPortable,
-      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>,
+      .StrokeBody = vector::StrokeBodySse2},
      Always},
     {{.Name = "ssse3",
       .Fade = FadeWith<vector::FadeSse2>,
       .Expand = ExpandWith<vector::ExpandSsse3>,
       .FadeCopy = FadeCopyWith<vector::FadeCopySsse3>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySsse3>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySsse3>>,
+      .StrokeBody = vector::StrokeBodySse2},
      HasSsse3},
     {{.Name = "avx2",
       .Fade = FadeWith<vector::FadeAvx2>,
       .Expand = ExpandWith<vector::ExpandAvx2>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>,
+      .StrokeBody = vector::StrokeBodyAvx2},
      HasAvx2},
 #elif defined(SKEINWELL_NEON_KERNELS)
     // NEON is part of every ARM64 CPU.
@@ -147,7 +161,8 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeNeon>,
       .Expand = ExpandWith<vector::ExpandNeon>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyNeon>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyNeon>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyNeon>>,
+      .StrokeBody = vector::StrokeBodyNeon},
      Always},
 #elif defined(SKEINWELL_WASM_KERNELS)
     // A module built with SIMD128 loads only where it runs.
@@ -155,7 +170,8 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeSimd128>,
       .Expand = ExpandWith<vector::ExpandSimd128>,
       .FadeCopy = FadeCopyWith<vector::FadeCopySimd128>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySimd128>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySimd128>>,
+      .StrokeBody = vector::StrokeBodySimd128},
      Always},
 #endif
 };

@@ -3,6 +3,8 @@
 // set, and the family a program uses.
 #pragma once
 
+#include "animation/StrokeSpans.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,6 +35,10 @@ struct TKernelFamily {
     // copies lie `toStride` bytes apart: a run of tiles, one call for all its rows.
     void (*FadeCopyRows)(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
                          std::ptrdiff_t toStride, std::size_t count, std::int32_t rows);
+
+    // The pixels a stroke's body covers in a run of rows, several rows at a time (see
+    // TStrokeBodyKernel): each row's the same as the formulas worked out for it alone.
+    stroke::TStrokeBodyKernel StrokeBody;
 };
 
 // The families this build holds and this CPU can run: the portable one first, the best last.

@@ -7,6 +7,7 @@
 #ifdef SKEINWELL_X86_KERNELS
 
 #include "animation/Fade.h"
+#include "animation/StrokeLanes.h"
 
 #include <immintrin.h>
 
@@ -240,6 +241,24 @@ __attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, s
         StoreBlock(last, pixels + 3 * (count - 32), to + 4 * (count - 32));
     }
     return count;
+}
+
+// A stroke's body in 2, 4 and 8 rows a step.
+void StrokeBodySse2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<2>(stroke, first, count, rows);
+}
+
+__attribute__((target("avx2"))) void StrokeBodyAvx2(const stroke::TStrokeGeometry& stroke,
+                                                    std::int32_t first, std::int32_t count,
+                                                    stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<4>(stroke, first, count, rows);
+}
+
+__attribute__((target("avx512f"))) void StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke,
+                                                         std::int32_t first, std::int32_t count,
+                                                         stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<8>(stroke, first, count, rows);
 }
 
 } // namespace skeinwell::vector

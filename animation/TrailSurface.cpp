@@ -137,17 +137,18 @@ void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::
     TTileMap& tiles = bitmap.Tiles;
     std::uint8_t* const copyBits = bitmap.CopyBits;
     const std::ptrdiff_t copyStride = bitmap.CopyStride;
+    const stroke::TStrokeBodyKernel body = Kernels().StrokeBody;
     // Each span is painted, its tiles marked and, with a copy, written to it as well: a span is
     // all one colour, so its copy is that colour's 32-bit pixel, over and over.
     if (copyBits == nullptr) {
-        ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2, penWidth,
+        ForEachStrokeSpan(body, view.Width, view.Height, x1, y1, x2, y2, penWidth,
                           [&](std::int32_t y, std::int32_t from, std::int32_t to) {
                               FillSpan24(view.Row(y), from, to, fill);
                               tiles.MarkDrawn(y, from, to);
                           });
         return;
     }
-    ForEachStrokeSpan(view.Width, view.Height, x1, y1, x2, y2, penWidth,
+    ForEachStrokeSpan(body, view.Width, view.Height, x1, y1, x2, y2, penWidth,
                       [&](std::int32_t y, std::int32_t from, std::int32_t to) {
                           FillSpan24(view.Row(y), from, to, fill);
                           FillSpan32(copyBits + y * copyStride, from, to, fill);

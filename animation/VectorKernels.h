@@ -11,6 +11,8 @@
 // was (bytes for a fade, pixels for an expansion or a fade with its copy); PixelKernels.cpp
 // finishes the rest with the portable kernel. None reads or writes a byte outside the run.
 
+#include "animation/StrokeSpans.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +35,12 @@ std::size_t ExpandSsse3(const std::uint8_t* from, std::uint8_t* to, std::size_t 
 std::size_t ExpandAvx2(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
 std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+void StrokeBodySse2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
+void StrokeBodyAvx2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
+void StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                      stroke::TStrokeRows& rows);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS
@@ -40,6 +48,8 @@ std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
 std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+void StrokeBodyNeon(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
 #endif
 
 #ifdef SKEINWELL_WASM_KERNELS
@@ -47,6 +57,8 @@ std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
 std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count);
 std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+void StrokeBodySimd128(const stroke::TStrokeGeometry& stroke, std::int32_t first,
+                       std::int32_t count, stroke::TStrokeRows& rows);
 #endif
 
 } // namespace skeinwell::vector

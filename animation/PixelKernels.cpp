@@ -14,24 +14,27 @@ namespace skeinwell {
 
 namespace {
 
-// One fade of every byte value, by the formula as written: the product in 32 bits, the shift
-// unsigned.
-constexpr std::array<std::uint8_t, 256> FadedByte = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (std::uint32_t c = 0; c < table.size(); ++c) {
-        table[c] = static_cast<std::uint8_t>(
-            (((c - FadeBackground) * std::uint32_t{FadeAlpha}) >> 8) + FadeBackground);
-    }
-    return table;
-}();
+// GCC 12.2, which Debian 12 ships, vectorises a loop of c * alpha >> 8 wrongly where the CPU has
+// no vector unit (RISC-V without V), in 64-bit registers (GCC bug 106322, fixed in 12.3): the
+// portable kernels, the reference every other kernel must match, are kept scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SKEINWELL_SCALAR_LOOPS __attribute__((optimize("no-tree-vectorize")))
+#else
+#define SKEINWELL_SCALAR_LOOPS
+#endif
 
-// One byte at a time, through the table: the reference every other kernel must match. The
-// arithmetic itself stays out of the loop: where the CPU has no vector unit (RISC-V without V),
-// GCC 12.2, which Debian 12 ships, vectorises that loop in 64-bit registers and gets it wrong
-// (GCC bug 106322, fixed in 12.3).
-void FadePortable(std::uint8_t* bytes, std::size_t count) {
+static_assert(FadeBackground == 0, "the kernels fade towards black");
+
+// The formula as written: the product in 32 bits, the shift unsigned.
+inline std::uint8_t Faded(std::uint8_t c, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((std::uint32_t{c} * alpha) >> 8);
+}
+
+// One byte at a time.
+SKEINWELL_SCALAR_LOOPS void FadePortable(std::uint8_t* bytes, std::size_t count,
+                                         std::uint8_t alpha) {
     for (std::size_t i = 0; i < count; ++i) {
-        bytes[i] = FadedByte[bytes[i]];
+        bytes[i] = Faded(bytes[i], alpha);
     }
 }
 
@@ -44,11 +47,12 @@ void ExpandPortable(const std::uint8_t* from, std::uint8_t* to, std::size_t pixe
     }
 }
 
-void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+SKEINWELL_SCALAR_LOOPS void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to,
+                                             std::size_t count, std::uint8_t alpha) {
     for (std::size_t i = 0; i < count; ++i, pixels += 3, to += 4) {
-        const std::uint8_t b = FadedByte[pixels[0]];
-        const std::uint8_t g = FadedByte[pixels[1]];
-        const std::uint8_t r = FadedByte[pixels[2]];
+        const std::uint8_t b = Faded(pixels[0], alpha);
+        const std::uint8_t g = Faded(pixels[1], alpha);
+        const std::uint8_t r = Faded(pixels[2], alpha);
         pixels[0] = b;
         pixels[1] = g;
         pixels[2] = r;
@@ -60,10 +64,10 @@ void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to, std::size_t count)
 }
 
 // A vector kernel, finished by the portable one.
-template <std::size_t (*Vector)(std::uint8_t*, std::size_t)>
-void FadeWith(std::uint8_t* bytes, std::size_t count) {
-    const std::size_t done = Vector(bytes, count);
-    FadePortable(bytes + done, count - done);
+template <std::size_t (*Vector)(std::uint8_t*, std::size_t, std::uint8_t)>
+void FadeWith(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha) {
+    const std::size_t done = Vector(bytes, count, alpha);
+    FadePortable(bytes + done, count - done, alpha);
 }
 
 template <std::size_t (*Vector)(const std::uint8_t*, std::uint8_t*, std::size_t)>
@@ -72,18 +76,19 @@ void ExpandWith(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) 
     ExpandPortable(from + 3 * done, to + 4 * done, pixels - done);
 }
 
-template <std::size_t (*Vector)(std::uint8_t*, std::uint8_t*, std::size_t)>
-void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
-    const std::size_t done = Vector(pixels, to, count);
-    FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done);
+template <std::size_t (*Vector)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t)>
+void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
+    const std::size_t done = Vector(pixels, to, count, alpha);
+    FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done, alpha);
 }
 
 // Row after row of a run, through one kernel that the compiler can see.
-template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t)>
+template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t)>
 void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
-                  std::ptrdiff_t toStride, std::size_t count, std::int32_t rows) {
+                  std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                  std::uint8_t alpha) {
     for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
-        FadeCopy(pixels, to, count);
+        FadeCopy(pixels, to, count, alpha);
     }
 }
 
@@ -112,6 +117,14 @@ bool HasSsse3() {
 bool HasAvx2() {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
+}
+#endif
+
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+bool HasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+           __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
 }
 #endif
 
@@ -155,6 +168,15 @@ constexpr TFamilyEntry Families[] = {
       .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>,
       .StrokeBody = vector::StrokeBodyAvx2},
      HasAvx2},
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+    {{.Name = "avx512",
+      .Fade = FadeWith<vector::FadeAvx512>,
+      .Expand = ExpandWith<vector::ExpandAvx512>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx512>>,
+      .StrokeBody = vector::StrokeBodyAvx512},
+     HasAvx512},
+#endif
 #elif defined(SKEINWELL_NEON_KERNELS)
     // NEON is part of every ARM64 CPU.
     {{.Name = "neon",

@@ -20,8 +20,9 @@ struct TKernelFamily {
     // What SKEINWELL_KERNELS calls it: "portable", "avx2", "neon", ...
     const char* Name;
 
-    // Fades a run of channel bytes in place.
-    void (*Fade)(std::uint8_t* bytes, std::size_t count);
+    // Fades a run of channel bytes in place by the factor alpha / 256: c := c * alpha >> 8 (see
+    // Fade.h), exactly, for any alpha.
+    void (*Fade)(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha);
 
     // Widens a run of 3-byte pixels (blue, green, red) to 4-byte ones (blue, green, red, 255).
     void (*Expand)(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
@@ -29,12 +30,13 @@ struct TKernelFamily {
     // Both in one pass: fades a run of 3-byte pixels in place and brings their 4-byte copy at
     // `to` up to date, which must hold the copy of the pixels as they were: the same bytes as a
     // fade followed by an expansion.
-    void (*FadeCopy)(std::uint8_t* pixels, std::uint8_t* to, std::size_t count);
+    void (*FadeCopy)(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha);
 
     // The same to `rows` runs of `count` pixels, each `stride` bytes after the last, whose
     // copies lie `toStride` bytes apart: a run of tiles, one call for all its rows.
     void (*FadeCopyRows)(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
-                         std::ptrdiff_t toStride, std::size_t count, std::int32_t rows);
+                         std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                         std::uint8_t alpha);
 
     // The pixels a stroke's body covers in a run of rows, several rows at a time (see
     // TStrokeBodyKernel): each row's the same as the formulas worked out for it alone.

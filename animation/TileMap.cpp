@@ -7,9 +7,10 @@
 
 namespace skeinwell {
 
-static_assert(FadesToBlack <= 255, "a tile's count is one byte");
+static_assert(FadesToBlackFor(255) <= 255, "a tile's count is one byte");
 
-void TTileMap::Reset(std::int32_t width, std::int32_t height) {
+void TTileMap::Reset(std::int32_t width, std::int32_t height, std::uint8_t fadeAlpha) {
+    DrawnFades = static_cast<std::uint8_t>(FadesToBlackFor(fadeAlpha));
     Width = width;
     Height = height;
     ColumnCount = (width + TileWidth - 1) / TileWidth;
@@ -44,7 +45,7 @@ TRect TTileMap::TileRect(std::int32_t column, std::int32_t row) const {
 }
 
 void TTileMap::MarkAllDrawn() {
-    std::fill(FadesLeft.begin(), FadesLeft.end(), std::uint8_t{FadesToBlack});
+    std::fill(FadesLeft.begin(), FadesLeft.end(), DrawnFades);
     MarkAllChanged();
 }
 

@@ -13,7 +13,7 @@
 
 namespace skeinwell {
 
-void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
+void TTrailBitmap::Create(std::int32_t width, std::int32_t height, std::uint8_t fadeAlpha) {
     if (width < 0 || height < 0) {
         throw std::invalid_argument("a surface cannot be " + std::to_string(width) + " x " +
                                     std::to_string(height) + " pixels");
@@ -25,7 +25,8 @@ void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
     }
     Bytes.assign(static_cast<std::size_t>(stride * height), 0);
     View = {Bytes.data(), width, height, stride};
-    Tiles.Reset(width, height);
+    Alpha = fadeAlpha;
+    Tiles.Reset(width, height, fadeAlpha);
     WholeFrameDue = true;
     CopyBits = nullptr;
 }
@@ -39,15 +40,15 @@ void ClearTrail(const TPixelView& surface) {
 
 void ClearTrail(TTrailBitmap& bitmap) {
     ClearTrail(bitmap.View);
-    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height());
+    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height(), bitmap.Alpha);
     bitmap.WholeFrameDue = true;
 }
 
-void FadeTrail(const TPixelView& surface) {
+void FadeTrail(const TPixelView& surface, std::uint8_t alpha) {
     const auto fade = Kernels().Fade;
     const auto rowBytes = static_cast<std::size_t>(surface.Width) * BytesPerPixel;
     for (std::int32_t y = 0; y < surface.Height; ++y) {
-        fade(surface.Row(y), rowBytes);
+        fade(surface.Row(y), rowBytes, alpha);
     }
 }
 
@@ -88,6 +89,7 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     const auto fade = Kernels().Fade;
     const auto fadeCopyRows = Kernels().FadeCopyRows;
     const auto expand = Kernels().Expand;
+    const std::uint8_t alpha = bitmap.Alpha;
     const bool copyBlack = whole && copy.Bits != nullptr;
     for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
         std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
@@ -103,19 +105,19 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
             std::uint8_t* from = view.Row(top) + std::ptrdiff_t{left} * BytesPerPixel;
             if (copy.Bits == nullptr) {
                 for (std::int32_t y = top; y < bottom; ++y, from += view.Stride) {
-                    fade(from, pixels * BytesPerPixel);
+                    fade(from, pixels * BytesPerPixel, alpha);
                 }
                 continue;
             }
             std::uint8_t* to = copy.Bits + top * copy.Stride + std::ptrdiff_t{left} * 4;
             if (run.Lit && !whole) {
-                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top);
+                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top, alpha);
                 continue;
             }
             // The copy holds nothing of these pixels yet: all of it is written.
             for (std::int32_t y = top; y < bottom; ++y, from += view.Stride, to += copy.Stride) {
                 if (run.Lit) {
-                    fade(from, pixels * BytesPerPixel);
+                    fade(from, pixels * BytesPerPixel, alpha);
                 }
                 expand(from, to, pixels);
             }

@@ -29,16 +29,19 @@ struct TBgrx32Copy {
 // out writable pixels.
 class TTrailBitmap {
   public:
-    // Allocates a width x height surface, all bytes 0, and its tile map. Throws
-    // std::invalid_argument for a negative size and std::length_error for one that cannot be
-    // addressed.
-    void Create(std::int32_t width, std::int32_t height);
+    // Allocates a width x height surface, all bytes 0, and its tile map, for trails that fade by
+    // fadeAlpha / 256 a frame. Throws std::invalid_argument for a negative size and
+    // std::length_error for one that cannot be addressed.
+    void Create(std::int32_t width, std::int32_t height,
+                std::uint8_t fadeAlpha = skeinwell::FadeAlpha);
 
     std::int32_t Width() const { return View.Width; }
     std::int32_t Height() const { return View.Height; }
     std::ptrdiff_t Stride() const { return View.Stride; }
     const std::uint8_t* Row(std::int32_t y) const { return View.Row(y); }
     TConstPixelView Pixels() const { return View; }
+    // The factor each fade keeps of a channel, in 256ths.
+    std::uint8_t FadeAlpha() const { return Alpha; }
 
     // Writable pixels, for drawing that passes the frame's own fade and strokes by. Anything may
     // be written through them, so from here on every tile counts as lit, and the next frame
@@ -62,6 +65,7 @@ class TTrailBitmap {
     std::vector<std::uint8_t> Bytes;
     TPixelView View;
     TTileMap Tiles;
+    std::uint8_t Alpha = skeinwell::FadeAlpha;
     // Set when the pixels changed in a way the tiles do not tell: the next frame reports every
     // tile changed and writes its copy whole.
     bool WholeFrameDue = true;
@@ -75,15 +79,15 @@ class TTrailBitmap {
 void ClearTrail(const TPixelView& surface);
 void ClearTrail(TTrailBitmap& bitmap);
 
-// Darkens every channel once: c := ((c - FadeBackground) * FadeAlpha >> 8) + FadeBackground,
-// so with a black background c := floor(c * 250 / 256). In place; allocates nothing.
-void FadeTrail(const TPixelView& surface);
+// Darkens every channel once: c := ((c - FadeBackground) * alpha >> 8) + FadeBackground, so
+// with a black background c := floor(c * alpha / 256). In place; allocates nothing.
+void FadeTrail(const TPixelView& surface, std::uint8_t alpha = FadeAlpha);
 
-// The same fade of a bitmap, visiting only the tiles that may hold a lit pixel (a black pixel
-// stays black). With a copy, each faded pixel is written to it in the same pass, and so are the
-// strokes until the next fade; when the copy does not hold the last frame, all of it is written.
-// Begins a frame: the tile map's changed tiles are this fade's and the strokes' that follow.
-// Throws std::invalid_argument for a copy with no room for the surface.
+// The same fade of a bitmap, by its own factor, visiting only the tiles that may hold a lit pixel
+// (a black pixel stays black). With a copy, each faded pixel is written to it in the same pass, and
+// so are the strokes until the next fade; when the copy does not hold the last frame, all of it is
+// written. Begins a frame: the tile map's changed tiles are this fade's and the strokes' that
+// follow. Throws std::invalid_argument for a copy with no room for the surface.
 void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
 
 // Strokes a line penWidth pixels wide on a bitmap (see StrokeSpans.h), marking the tiles it

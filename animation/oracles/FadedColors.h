@@ -2,6 +2,7 @@
 #pragma once
 
 #include "animation/Color.h"
+#include "animation/Fade.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +12,9 @@
 namespace skeinwell::oracles {
 
 // What one fade does, written out independently of the code under test: each channel becomes
-// floor(channel * 250 / 256).
-constexpr std::uint8_t FadedChannel(std::uint8_t channel) {
-    return static_cast<std::uint8_t>(channel * 250 / 256);
+// floor(channel * alpha / 256), at the design's factor floor(channel * 250 / 256).
+constexpr std::uint8_t FadedChannel(std::uint8_t channel, std::uint8_t alpha = FadeAlpha) {
+    return static_cast<std::uint8_t>(channel * alpha / 256);
 }
 
 constexpr TColor FadedOnce(TColor c) {

@@ -51,6 +51,8 @@ std::vector<std::string> NamesOf(std::span<const TKernelFamily> families) {
 struct TInstructionSets {
     bool Ssse3 = false;
     bool Avx2 = false;
+    // F, BW, VL and VBMI, and the system saving the mask and 512-bit registers too.
+    bool Avx512 = false;
 };
 
 TInstructionSets AskCpuid() {
@@ -59,14 +61,16 @@ TInstructionSets AskCpuid() {
     unsigned a = 0, b = 0, c = 0, d = 0;
     __cpuid(1, a, b, c, d);
     sets.Ssse3 = (c >> 9 & 1) != 0;
-    const bool osSavesAvx = (c >> 27 & 1) != 0 && [] {
+    const unsigned saved = (c >> 27 & 1) == 0 ? 0 : [] {
         unsigned lo = 0, hi = 0;
         __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-        return (lo & 6) == 6;
+        return lo;
     }();
-    if (osSavesAvx && __get_cpuid_max(0, nullptr) >= 7) {
+    if ((saved & 6) == 6 && __get_cpuid_max(0, nullptr) >= 7) {
         __cpuid_count(7, 0, a, b, c, d);
         sets.Avx2 = (b >> 5 & 1) != 0;
+        sets.Avx512 = (saved & 0xE6) == 0xE6 && (b >> 16 & 1) != 0 && (b >> 30 & 1) != 0 &&
+                      (b >> 31 & 1) != 0 && (c >> 1 & 1) != 0;
     }
 #endif
     return sets;
@@ -83,8 +87,14 @@ struct TExpectedFamily {
 TEST(PixelKernels, OffersEveryFamilyThisCpuCanRun) {
     const TInstructionSets cpu = AskCpuid();
 #if defined(__x86_64__)
-    // SSE2 is part of x86-64 itself.
-    const TExpectedFamily built[] = {{"sse2", true}, {"ssse3", cpu.Ssse3}, {"avx2", cpu.Avx2}};
+    // SSE2 is part of x86-64 itself. No AVX-512 for 64-bit Windows (see VectorKernels.h).
+    const TExpectedFamily built[] = {{"sse2", true},
+                                     {"ssse3", cpu.Ssse3},
+                                     {"avx2", cpu.Avx2},
+#ifndef _WIN32
+                                     {"avx512", cpu.Avx512}
+#endif
+    };
 #elif defined(__aarch64__)
     // NEON is part of every ARM64 CPU.
     static_cast<void>(cpu);
@@ -228,26 +238,38 @@ constexpr std::size_t AwkwardPixelCounts[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,
                                               12, 15, 16, 17, 18, 19, 23, 24, 25, 33, 601};
 // Where a run starts, relative to the allocation: every kind of misalignment to 16 and 32 bytes.
 constexpr std::size_t Offsets[] = {0, 1, 3, 13, 16, 31};
+// Fade factors: the ends, the design's 250, and the long trails near 256 a setting may ask for.
+constexpr std::uint8_t Factors[] = {0, 1, 128, 200, 230, 240, 250, 252, 254, 255};
 
 class FadeKernel : public TFamilyTest {};
 
 TEST_P(FadeKernel, MapsEveryByteByTheFormula) {
     const TKernelFamily& kernel = Family();
-    // Every byte value, at every offset a vector kernel might treat differently.
-    std::vector<std::uint8_t> bytes(256 + 37);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        bytes[i] = static_cast<std::uint8_t>(i);
+    for (std::uint8_t alpha : Factors) {
+        // Every byte value, at every offset a vector kernel might treat differently.
+        std::vector<std::uint8_t> bytes(256 + 37);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            bytes[i] = static_cast<std::uint8_t>(i);
+        }
+        const std::vector<std::uint8_t> before = bytes;
+        kernel.Fade(bytes.data(), bytes.size(), alpha);
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            ASSERT_EQ(bytes[i], oracles::FadedChannel(before[i], alpha))
+                << "byte " << i << ", factor " << int{alpha};
+        }
     }
-    const std::vector<std::uint8_t> before = bytes;
-    kernel.Fade(bytes.data(), bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        ASSERT_EQ(bytes[i], oracles::FadedChannel(before[i])) << "byte " << i;
-    }
-    const std::pair<int, int> table[] = {{255, 249}, {128, 125}, {2, 1}, {1, 0}, {0, 0}};
-    for (auto [from, to] : table) {
-        std::uint8_t c = static_cast<std::uint8_t>(from);
-        kernel.Fade(&c, 1);
-        EXPECT_EQ(c, to) << "fading " << from;
+    struct TCase {
+        int Alpha;
+        int From;
+        int To;
+    };
+    const TCase table[] = {{250, 255, 249}, {250, 128, 125}, {250, 2, 1}, {250, 1, 0},
+                           {250, 0, 0},     {255, 255, 254}, {255, 1, 0}, {1, 255, 0},
+                           {128, 255, 127}, {0, 255, 0}};
+    for (const TCase& c : table) {
+        auto channel = static_cast<std::uint8_t>(c.From);
+        kernel.Fade(&channel, 1, static_cast<std::uint8_t>(c.Alpha));
+        EXPECT_EQ(channel, c.To) << "fading " << c.From << " by " << c.Alpha;
     }
 }
 
@@ -258,16 +280,19 @@ TEST_P(FadeKernel, MatchesThePortableKernelOnAwkwardRuns) {
     const TKernelFamily& kernel = Family();
     const TKernelFamily& portable = AvailableKernelFamilies().front();
     std::mt19937 engine(250);
-    for (std::size_t count : AwkwardByteCounts) {
-        for (std::size_t offset : Offsets) {
-            for (std::size_t slack : {0u, 16u}) {
-                const std::vector<std::uint8_t> original =
-                    RandomBytes(offset + count + slack, engine);
-                std::vector<std::uint8_t> reference = original;
-                portable.Fade(reference.data() + offset, count);
-                std::vector<std::uint8_t> bytes = original;
-                kernel.Fade(bytes.data() + offset, count);
-                ASSERT_EQ(bytes, reference) << count << " bytes at +" << offset;
+    for (std::uint8_t alpha : Factors) {
+        for (std::size_t count : AwkwardByteCounts) {
+            for (std::size_t offset : Offsets) {
+                for (std::size_t slack : {0u, 16u}) {
+                    const std::vector<std::uint8_t> original =
+                        RandomBytes(offset + count + slack, engine);
+                    std::vector<std::uint8_t> reference = original;
+                    portable.Fade(reference.data() + offset, count, alpha);
+                    std::vector<std::uint8_t> bytes = original;
+                    kernel.Fade(bytes.data() + offset, count, alpha);
+                    ASSERT_EQ(bytes, reference)
+                        << count << " bytes at +" << offset << ", factor " << int{alpha};
+                }
             }
         }
     }
@@ -352,26 +377,30 @@ TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
     std::mt19937 engine(43);
     std::vector<std::size_t> counts(std::begin(AwkwardPixelCounts), std::end(AwkwardPixelCounts));
     counts.insert(counts.end(), {31, 32, 34, 35, 47, 48, 63, 64, 65, 95, 96, 97, 1920});
-    for (std::size_t pixels : counts) {
-        for (std::size_t offset : Offsets) {
-            for (std::size_t slack : {0u, 16u}) {
-                std::vector<std::uint8_t> original =
-                    RandomBytes(offset + 3 * pixels + slack, engine);
-                const std::vector<std::uint8_t> run = PixelsWithBlackStretches(pixels, engine);
-                std::copy(run.begin(), run.end(), original.begin() + std::ptrdiff_t(offset));
-                std::vector<std::uint8_t> originalCopy =
-                    RandomBytes(offset + 4 * pixels + slack, engine);
-                expand.Expand(original.data() + offset, originalCopy.data() + offset, pixels);
+    for (std::uint8_t alpha : Factors) {
+        for (std::size_t pixels : counts) {
+            for (std::size_t offset : Offsets) {
+                for (std::size_t slack : {0u, 16u}) {
+                    std::vector<std::uint8_t> original =
+                        RandomBytes(offset + 3 * pixels + slack, engine);
+                    const std::vector<std::uint8_t> run = PixelsWithBlackStretches(pixels, engine);
+                    std::copy(run.begin(), run.end(), original.begin() + std::ptrdiff_t(offset));
+                    std::vector<std::uint8_t> originalCopy =
+                        RandomBytes(offset + 4 * pixels + slack, engine);
+                    expand.Expand(original.data() + offset, originalCopy.data() + offset, pixels);
 
-                std::vector<std::uint8_t> reference = original;
-                std::vector<std::uint8_t> referenceCopy = originalCopy;
-                fade.Fade(reference.data() + offset, 3 * pixels);
-                expand.Expand(reference.data() + offset, referenceCopy.data() + offset, pixels);
-                std::vector<std::uint8_t> bytes = original;
-                std::vector<std::uint8_t> copy = originalCopy;
-                kernel.FadeCopy(bytes.data() + offset, copy.data() + offset, pixels);
-                ASSERT_EQ(bytes, reference) << pixels << " pixels at +" << offset;
-                ASSERT_EQ(copy, referenceCopy) << pixels << " pixels at +" << offset;
+                    std::vector<std::uint8_t> reference = original;
+                    std::vector<std::uint8_t> referenceCopy = originalCopy;
+                    fade.Fade(reference.data() + offset, 3 * pixels, alpha);
+                    expand.Expand(reference.data() + offset, referenceCopy.data() + offset, pixels);
+                    std::vector<std::uint8_t> bytes = original;
+                    std::vector<std::uint8_t> copy = originalCopy;
+                    kernel.FadeCopy(bytes.data() + offset, copy.data() + offset, pixels, alpha);
+                    ASSERT_EQ(bytes, reference)
+                        << pixels << " pixels at +" << offset << ", factor " << int{alpha};
+                    ASSERT_EQ(copy, referenceCopy)
+                        << pixels << " pixels at +" << offset << ", factor " << int{alpha};
+                }
             }
         }
     }
@@ -382,7 +411,9 @@ TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
 TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
     const TKernelFamily& kernel = Family();
     std::mt19937 engine(44);
-    for (std::size_t pixels : {1u, 31u, 32u, 57u, 96u}) {
+    const std::pair<std::size_t, std::uint8_t> runs[] = {{1u, 250},  {31u, 254}, {32u, 250},
+                                                         {57u, 200}, {96u, 250}, {96u, 255}};
+    for (auto [pixels, alpha] : runs) {
         constexpr std::int32_t Rows = 5;
         const std::ptrdiff_t stride = 3 * std::ptrdiff_t(pixels) + 7;
         const std::ptrdiff_t toStride = 4 * std::ptrdiff_t(pixels) + 12;
@@ -398,11 +429,11 @@ TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
         std::vector<std::uint8_t> referenceCopy = originalCopy;
         for (std::int32_t row = 0; row < Rows; ++row) {
             kernel.FadeCopy(reference.data() + row * stride, referenceCopy.data() + row * toStride,
-                            pixels);
+                            pixels, alpha);
         }
         std::vector<std::uint8_t> bytes = original;
         std::vector<std::uint8_t> copy = originalCopy;
-        kernel.FadeCopyRows(bytes.data(), stride, copy.data(), toStride, pixels, Rows);
+        kernel.FadeCopyRows(bytes.data(), stride, copy.data(), toStride, pixels, Rows, alpha);
         ASSERT_EQ(bytes, reference) << pixels << " pixels a row";
         ASSERT_EQ(copy, referenceCopy) << pixels << " pixels a row";
     }

@@ -28,14 +28,15 @@ using testing::TCaptureTarget;
 // the points the animation moved to, the whole surface copied out.
 class TFullFrame {
   public:
-    TFullFrame(std::int32_t width, std::int32_t height)
-        : Stride(std::ptrdiff_t{4} * width), Copy(static_cast<std::size_t>(Stride * height)) {
+    TFullFrame(std::int32_t width, std::int32_t height, std::uint8_t alpha = FadeAlpha)
+        : Alpha(alpha), Stride(std::ptrdiff_t{4} * width),
+          Copy(static_cast<std::size_t>(Stride * height)) {
         Surface.Create(width, height);
         View = Surface.Pixels();
     }
 
     void Step(const TEndpoints& points) {
-        FadeTrail(View);
+        FadeTrail(View, Alpha);
         for (const TLine& line : Lines) {
             StrokeSegment(View, points[line.From].X, points[line.From].Y, points[line.To].X,
                           points[line.To].Y, line.Color);
@@ -45,6 +46,7 @@ class TFullFrame {
 
     TTrailBitmap Surface;
     TPixelView View;
+    std::uint8_t Alpha;
     std::ptrdiff_t Stride;
     std::vector<std::uint8_t> Copy;
 };
@@ -194,6 +196,58 @@ TEST(TiledFrame, MatchesTheFullFrameAcrossAResizeAndOutsideWrites) {
                 return;
             }
         }
+    }
+}
+
+// A bitmap that fades by another factor, against the full frame at that factor: its tiles stay
+// lit as long as that factor takes to black (255 takes 255 fades, 1 takes 2), and no longer.
+// Random lines, some far outside, for the first frames; then none, until all is black.
+TEST(TiledFrame, MatchesTheFullFrameAtOtherFactors) {
+    constexpr std::int32_t Width = 203;
+    constexpr std::int32_t Height = 71;
+    const std::uint8_t factors[] = {0, 1, 128, 200, 240, 250, 254, 255};
+    for (std::uint8_t alpha : factors) {
+        TTrailBitmap bitmap;
+        bitmap.Create(Width, Height, alpha);
+        EXPECT_EQ(bitmap.FadeAlpha(), alpha);
+        TFullFrame full(Width, Height, alpha);
+        TBgrx32Target target(Width, Height);
+        std::mt19937 engine(alpha + 1u);
+        const auto coordinate = [&](std::int32_t size) {
+            return static_cast<std::int32_t>(engine() % static_cast<unsigned>(size + 60)) - 30;
+        };
+        const int drawing = 150;
+        const int frames = drawing + FadesToBlackFor(alpha) + 1;
+        for (int frame = 1; frame <= frames; ++frame) {
+            const std::vector<std::uint8_t> before = SurfaceBytes(bitmap);
+            FadeTrail(bitmap, target.FrameCopy());
+            FadeTrail(full.View, alpha);
+            for (int line = 0; frame <= drawing && line < 3; ++line) {
+                const std::int32_t x1 = coordinate(Width), y1 = coordinate(Height);
+                const std::int32_t x2 = coordinate(Width), y2 = coordinate(Height);
+                const TColor color = engine() & 0xFFFFFF;
+                StrokeSegment(bitmap, x1, y1, x2, y2, color);
+                StrokeSegment(full.View, x1, y1, x2, y2, color);
+            }
+            target.PresentFrame(bitmap);
+            CopyToBgrx32(full.View, full.Copy.data(), full.Stride);
+            const std::string where =
+                "factor " + std::to_string(alpha) + ", frame " + std::to_string(frame);
+            ExpectSurfacesEqual(bitmap, full.Surface, where);
+            ExpectCopiesEqual(target, full, where);
+            ExpectTilesTellTheTruth(bitmap, before, where);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        const TTileMap& tiles = bitmap.TileMap();
+        for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
+            for (std::int32_t column = 0; column < tiles.Columns(); ++column) {
+                EXPECT_FALSE(tiles.Lit(column, row)) << "factor " << int{alpha};
+            }
+        }
+        StrokeSegment(bitmap, 0, 0, 0, 0, clLime);
+        EXPECT_EQ(tiles.FadesLeftAt(0, 0), FadesToBlackFor(alpha)) << "factor " << int{alpha};
     }
 }
 

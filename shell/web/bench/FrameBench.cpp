@@ -7,6 +7,7 @@
 //                                 rectangles the page puts, and their share of the surface,
 //                                 a frame's mean) and one line per kernel
 #include "animation/AnimationFrame.h"
+#include "animation/Fade.h"
 #include "animation/PixelKernels.h"
 #include "shell/web/PaintBox.h"
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     std::vector<std::uint8_t> wide(4 * pixels);
     for (const skeinwell::TKernelFamily& kernels : skeinwell::AvailableKernelFamilies()) {
         std::printf("fade %s %.2f\n", kernels.Name, MedianMicroseconds(frames, [&] {
-                        kernels.Fade(narrow.data(), narrow.size());
+                        kernels.Fade(narrow.data(), narrow.size(), skeinwell::FadeAlpha);
                     }));
         std::printf("expand %s %.2f\n", kernels.Name, MedianMicroseconds(frames, [&] {
                         kernels.Expand(narrow.data(), wide.data(), pixels);
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
                         if (fades++ % 64 == 0) {
                             std::fill(narrow.begin(), narrow.end(), std::uint8_t{0xC8});
                         }
-                        kernels.FadeCopy(narrow.data(), wide.data(), pixels);
+                        kernels.FadeCopy(narrow.data(), wide.data(), pixels, skeinwell::FadeAlpha);
                     }));
     }
     return 0;

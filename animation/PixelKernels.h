@@ -3,6 +3,7 @@
 // set, and the family a program uses.
 #pragma once
 
+#include "animation/SpanFill.h"
 #include "animation/StrokeSpans.h"
 
 #include <cstddef>
@@ -41,6 +42,12 @@ struct TKernelFamily {
     // The pixels a stroke's body covers in a run of rows, several rows at a time (see
     // TStrokeBodyKernel): each row's the same as the formulas worked out for it alone.
     stroke::TStrokeBodyKernel StrokeBody;
+
+    // Paints rows first .. first + count - 1 of a stroke (count <= StrokeChunkRows): pixels
+    // rows.From[i] .. rows.To[i] of row first + i, where there are any, to `color`, in both
+    // layouts of `to`: the bytes FillSpan24 and FillSpan32 write, and no others.
+    void (*FillSpans)(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                      const stroke::TStrokeRows& rows, const TSpanColor& color);
 };
 
 // The families this build holds and this CPU can run: the portable one first, the best last.

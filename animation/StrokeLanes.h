@@ -41,41 +41,50 @@ template <int Count>
     // or for none.
     const bool vertical = s.Dx == 0.0;
     const bool horizontal = s.Dy == 0.0;
+    // Held here: the stores to `rows` could, as far as the compiler knows, change the stroke.
+    const double ax = s.A.X;
+    const double ay = s.A.Y;
+    const double dx = s.Dx;
+    const double dy = s.Dy;
+    const double length2 = s.Length2;
+    const double reach = s.Reach;
+    const double inverseDx = s.InverseDx;
+    const double inverseDy = s.InverseDy;
     TDouble y;
     for (int lane = 0; lane < Count; ++lane) {
         y[lane] = double(first + lane);
     }
     for (std::int32_t i = 0; i < count; i += Count, y += double(Count)) {
-        const TDouble ry = y - s.A.Y;
+        const TDouble ry = y - ay;
         // along: lo <= Dx * (x - a.X) <= hi; (-ry) * Dy is -(ry * Dy), exactly.
-        const TDouble alongLo = -(ry * s.Dy) - Tolerance;
-        const TDouble alongHi = (s.Length2 - ry * s.Dy) + Tolerance;
+        const TDouble alongLo = -(ry * dy) - Tolerance;
+        const TDouble alongHi = (length2 - ry * dy) + Tolerance;
         // across: lo <= Dy * (x - a.X) <= hi.
-        const TDouble acrossLo = s.Dx * ry - s.Reach;
-        const TDouble acrossHi = s.Dx * ry + s.Reach;
-        const TDouble pa = alongLo * s.InverseDx;
-        const TDouble pb = alongHi * s.InverseDx;
-        const TDouble qa = acrossLo * s.InverseDy;
-        const TDouble qb = acrossHi * s.InverseDy;
+        const TDouble acrossLo = dx * ry - reach;
+        const TDouble acrossHi = dx * ry + reach;
+        const TDouble pa = alongLo * inverseDx;
+        const TDouble pb = alongHi * inverseDx;
+        const TDouble qa = acrossLo * inverseDy;
+        const TDouble qb = acrossHi * inverseDy;
         TDouble bodyLo = zero;
         TDouble bodyHi = zero;
         // -1 in the lanes whose row the body meets, 0 in the others.
         auto meets = bodyLo < bodyHi;
         if (vertical) {
-            bodyLo = s.A.X + (qa < qb ? qa : qb);
-            bodyHi = s.A.X + (qa < qb ? qb : qa);
+            bodyLo = ax + (qa < qb ? qa : qb);
+            bodyHi = ax + (qa < qb ? qb : qa);
             meets = (alongLo <= 0.0) & (0.0 <= alongHi) & (bodyLo <= bodyHi);
         } else if (horizontal) {
-            bodyLo = s.A.X + (pa < pb ? pa : pb);
-            bodyHi = s.A.X + (pa < pb ? pb : pa);
+            bodyLo = ax + (pa < pb ? pa : pb);
+            bodyHi = ax + (pa < pb ? pb : pa);
             meets = (acrossLo <= 0.0) & (0.0 <= acrossHi) & (bodyLo <= bodyHi);
         } else {
             const TDouble alo = pa < pb ? pa : pb;
             const TDouble ahi = pa < pb ? pb : pa;
             const TDouble clo = qa < qb ? qa : qb;
             const TDouble chi = qa < qb ? qb : qa;
-            bodyLo = s.A.X + (alo < clo ? clo : alo);
-            bodyHi = s.A.X + (chi < ahi ? chi : ahi);
+            bodyLo = ax + (alo < clo ? clo : alo);
+            bodyHi = ax + (chi < ahi ? chi : ahi);
             meets = bodyLo <= bodyHi;
         }
         bodyLo = meets ? bodyLo : infinity;

@@ -177,12 +177,14 @@ void ForEachStrokeSpan(std::int32_t width, std::int32_t height, std::int32_t x1,
     }
 }
 
-// The same spans, the same calls: the body's spans of StrokeChunkRows rows at a time from
-// `body` (a kernel family's StrokeBody), and the ends' discs only in the rows they reach.
-template <typename TSink>
-void ForEachStrokeSpan(stroke::TStrokeBodyKernel body, std::int32_t width, std::int32_t height,
-                       std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-                       std::int32_t penWidth, TSink&& sink) {
+// The same spans, StrokeChunkRows rows at a time: sink(first, count, rows) for rows first ..
+// first + count - 1, top to bottom, rows.From[i] .. rows.To[i] being row first + i's pixels (none
+// where From[i] > To[i]). The body's spans come from `body` (a kernel family's StrokeBody), and
+// the ends' discs are worked out only in the rows they reach.
+template <typename TChunkSink>
+void ForEachStrokeChunk(stroke::TStrokeBodyKernel body, std::int32_t width, std::int32_t height,
+                        std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                        std::int32_t penWidth, TChunkSink&& sink) {
     using namespace stroke;
     TStrokeGeometry s;
     if (!PrepareStroke(width, height, x1, y1, x2, y2, penWidth, s)) {
@@ -219,12 +221,25 @@ void ForEachStrokeSpan(stroke::TStrokeBodyKernel body, std::int32_t width, std::
         };
         addDisc(s.A, aTop, aBottom);
         addDisc(s.B, bTop, bBottom);
-        for (std::int32_t i = 0; i < count; ++i) {
-            if (rows.From[i] <= rows.To[i]) {
-                sink(first + i, rows.From[i], rows.To[i]);
-            }
-        }
+        sink(first, count, std::as_const(rows));
     }
+}
+
+// The spans of ForEachStrokeChunk, one call of sink(y, from, to) for each row with pixels, as
+// the formulas one row at a time give them.
+template <typename TSink>
+void ForEachStrokeSpan(stroke::TStrokeBodyKernel body, std::int32_t width, std::int32_t height,
+                       std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                       std::int32_t penWidth, TSink&& sink) {
+    ForEachStrokeChunk(
+        body, width, height, x1, y1, x2, y2, penWidth,
+        [&](std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows) {
+            for (std::int32_t i = 0; i < count; ++i) {
+                if (rows.From[i] <= rows.To[i]) {
+                    sink(first + i, rows.From[i], rows.To[i]);
+                }
+            }
+        });
 }
 
 } // namespace skeinwell

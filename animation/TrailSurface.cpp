@@ -137,25 +137,16 @@ void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::
     const TSpanColor fill(color);
     const TPixelView& view = bitmap.View;
     TTileMap& tiles = bitmap.Tiles;
-    std::uint8_t* const copyBits = bitmap.CopyBits;
-    const std::ptrdiff_t copyStride = bitmap.CopyStride;
-    const stroke::TStrokeBodyKernel body = Kernels().StrokeBody;
+    const TKernelFamily& kernels = Kernels();
     // Each span is painted, its tiles marked and, with a copy, written to it as well: a span is
     // all one colour, so its copy is that colour's 32-bit pixel, over and over.
-    if (copyBits == nullptr) {
-        ForEachStrokeSpan(body, view.Width, view.Height, x1, y1, x2, y2, penWidth,
-                          [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-                              FillSpan24(view.Row(y), from, to, fill);
-                              tiles.MarkDrawn(y, from, to);
-                          });
-        return;
-    }
-    ForEachStrokeSpan(body, view.Width, view.Height, x1, y1, x2, y2, penWidth,
-                      [&](std::int32_t y, std::int32_t from, std::int32_t to) {
-                          FillSpan24(view.Row(y), from, to, fill);
-                          FillSpan32(copyBits + y * copyStride, from, to, fill);
-                          tiles.MarkDrawn(y, from, to);
-                      });
+    const TSpanRows to{view.Bits, view.Stride, bitmap.CopyBits, bitmap.CopyStride};
+    ForEachStrokeChunk(
+        kernels.StrokeBody, view.Width, view.Height, x1, y1, x2, y2, penWidth,
+        [&](std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows) {
+            kernels.FillSpans(to, first, count, rows, fill);
+            tiles.MarkDrawnRows(first, count, rows.From, rows.To);
+        });
 }
 
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {

@@ -12,6 +12,7 @@
 // finishes the rest with the portable kernel. None reads or writes a byte outside the run. A fade
 // takes its factor, alpha, as the portable one does.
 
+#include "animation/SpanFill.h"
 #include "animation/StrokeSpans.h"
 
 #include <cstddef>
@@ -59,6 +60,8 @@ std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t c
                            std::uint8_t alpha);
 void StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
                       stroke::TStrokeRows& rows);
+void FillSpansAvx512(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                     const stroke::TStrokeRows& rows, const TSpanColor& color);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS

@@ -537,5 +537,66 @@ INSTANTIATE_TEST_SUITE_P(Built, StrokeBodyKernel,
                                              BuiltKernelFamilies().end()),
                          [](const auto& testInfo) { return std::string(testInfo.param); });
 
+class FillSpansKernel : public TFamilyTest {};
+
+// Rows of spans of every length up to past the widest store's, some empty, at the start, the end
+// and the middle of rows, painted at once: the same bytes as FillSpan24 and FillSpan32 give each
+// span alone, with the copy and without, and not a byte more. The last row ends where its memory
+// does.
+TEST_P(FillSpansKernel, PaintsEachRowAsTheSingleFillsDo) {
+    const TKernelFamily& kernel = Family();
+    constexpr std::int32_t Width = 90;
+    constexpr std::ptrdiff_t Stride = 3 * Width + 5;
+    constexpr std::ptrdiff_t CopyStride = 4 * Width + 12;
+    const TSpanColor color(0x00C08040);
+    std::mt19937 engine(64);
+    for (std::int32_t count : {1, 7, stroke::StrokeChunkRows}) {
+        for (const bool withCopy : {true, false}) {
+            const std::int32_t first = 3;
+            const std::int32_t rowsHigh = first + count;
+            stroke::TStrokeRows rows{};
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::int32_t length = std::int32_t(engine() % 72) - 2; // some empty
+                const std::int32_t from =
+                    std::int32_t(engine() % 3 == 0 ? 0 : engine() % std::uint32_t(Width));
+                rows.From[i] = std::min(from, Width - 1);
+                rows.To[i] = std::min(rows.From[i] + length - 1, Width - 1);
+                if (engine() % 5 == 0 && length > 0) {
+                    rows.To[i] = Width - 1;
+                    rows.From[i] = std::max(0, Width - length);
+                }
+            }
+            const std::vector<std::uint8_t> original =
+                RandomBytes(std::size_t(Stride * (rowsHigh - 1) + 3 * Width), engine);
+            const std::vector<std::uint8_t> originalCopy =
+                RandomBytes(std::size_t(CopyStride * (rowsHigh - 1) + 4 * Width), engine);
+            std::vector<std::uint8_t> reference = original;
+            std::vector<std::uint8_t> referenceCopy = originalCopy;
+            for (std::int32_t i = 0; i < count; ++i) {
+                if (rows.From[i] <= rows.To[i]) {
+                    FillSpan24(reference.data() + (first + i) * Stride, rows.From[i], rows.To[i],
+                               color);
+                    if (withCopy) {
+                        FillSpan32(referenceCopy.data() + (first + i) * CopyStride, rows.From[i],
+                                   rows.To[i], color);
+                    }
+                }
+            }
+            std::vector<std::uint8_t> bytes = original;
+            std::vector<std::uint8_t> copy = originalCopy;
+            const TSpanRows to{bytes.data(), Stride, withCopy ? copy.data() : nullptr, CopyStride};
+            kernel.FillSpans(to, first, count, rows, color);
+            ASSERT_EQ(bytes, reference) << count << " rows";
+            ASSERT_EQ(copy, referenceCopy)
+                << count << " rows, " << (withCopy ? "with" : "no") << " copy";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, FillSpansKernel,
+                         ::testing::ValuesIn(BuiltKernelFamilies().begin(),
+                                             BuiltKernelFamilies().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
+
 } // namespace
 } // namespace skeinwell

@@ -26,29 +26,13 @@ void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t v
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
     MoveEndpoints(animation.Endpoints, animation.Bounds, random);
     TTrailBitmap& trail = animation.TrailBitmap;
-    FadeTrail(trail, target.FrameCopy());
+    BeginFrameWithFade(trail, target.FrameCopy());
     for (const TLine& line : Lines) {
         const TEndpoint& from = animation.Endpoints[line.From];
         const TEndpoint& to = animation.Endpoints[line.To];
         StrokeSegment(trail, from.X, from.Y, to.X, to.Y, line.Color);
     }
     target.PresentFrame(animation.TrailBitmap);
-}
-
-namespace {
-
-TAnimation Animation;
-TSeededRandom Random;
-
-} // namespace
-
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight) {
-    Random.SeedFromClock();
-    InitAnimation(Animation, viewWidth, viewHeight, Random);
-}
-
-void StepFrame(TFrameTarget& target) {
-    StepFrame(Animation, Random, target);
 }
 
 } // namespace skeinwell

@@ -1,42 +1,16 @@
 // SPDX-License-Identifier: MIT
+// One frame of the animation: the points moved, the trails faded, the lines stroked and shown.
 #pragma once
 
-#include "animation/Color.h"
 #include "animation/EndpointMotion.h"
+#include "animation/Lines.h"
 #include "animation/Random.h"
-#include "animation/TrailSurface.h"
+#include "animation/StrokeSegment.h"
+#include "animation/TrailBitmap.h"
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace skeinwell {
-
-// One of the three lines: stroked from one endpoint to another in its own colour.
-struct TLine {
-    std::size_t From;
-    std::size_t To;
-    TColor Color;
-};
-
-// Stroked in this order, so where lines cross the later one is on top.
-inline constexpr std::array<TLine, 3> Lines{{
-    {0, 1, clLime},
-    {2, 3, clPurple},
-    {4, 5, clYellow},
-}};
-
-// True when every line starts and ends on one of the EndpointCount points.
-constexpr bool EndsAreEndpoints(std::span<const TLine> lines) {
-    for (const TLine& line : lines) {
-        if (line.From >= EndpointCount || line.To >= EndpointCount) {
-            return false;
-        }
-    }
-    return true;
-}
-static_assert(EndsAreEndpoints(Lines), "a line in the table ends beyond the endpoints");
 
 // Where a finished frame goes: the window's drawing area, or a test's capture.
 class TFrameTarget {
@@ -71,14 +45,9 @@ void CheckViewSize(std::int32_t viewWidth, std::int32_t viewHeight);
 void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t viewHeight,
                    TRandom& random);
 
-// One frame: move the points, fade the surface, stroke the three lines, present the result.
+// One frame: move the points, fade the surface, stroke the lines, present the result.
 // Only the tiles that may hold a lit pixel are faded, and copied to the target's 32-bit memory
 // if it has some; the picture is the same as if every pixel were.
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);
-
-// The program's one animation, with its generator seeded from the clock. InitAnimation runs
-// once, before the first StepFrame.
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight);
-void StepFrame(TFrameTarget& target);
 
 } // namespace skeinwell

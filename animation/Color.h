@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A colour as the program keeps it, $00BBGGRR, and its channels.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +18,5 @@ constexpr std::uint8_t GreenOf(TColor c) {
 constexpr std::uint8_t BlueOf(TColor c) {
     return static_cast<std::uint8_t>(c >> 16);
 }
-
-// The three lines' colours.
-inline constexpr TColor clLime = 0x0000FF00;
-inline constexpr TColor clPurple = 0x00800080;
-inline constexpr TColor clYellow = 0x0000FFFF;
 
 } // namespace skeinwell

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+// The moving points the lines are drawn between: where they start and how they bounce.
 #pragma once
 
+#include "animation/Lines.h"
 #include "animation/Random.h"
 
 #include <array>
@@ -21,9 +23,8 @@ struct TEndpoint {
 };
 
 inline constexpr std::int32_t MaxSpeed = 3;
-inline constexpr std::size_t EndpointCount = 6;
 
-// Points 2k and 2k + 1 carry line k: the even one starts the stroke, the odd one ends it.
+// Points 2k and 2k + 1 carry line k (Lines.h).
 using TEndpoints = std::array<TEndpoint, EndpointCount>;
 
 // The rectangle the points bounce in. The maxima are the drawing area's width and height
@@ -44,8 +45,9 @@ void ReflectAxis(std::int32_t& p, std::int32_t& v, std::int32_t lo, std::int32_t
 void RespeedAxis(std::int32_t& p, std::int32_t& v, std::int32_t lo, std::int32_t hi,
                  TRandom& random);
 
-// Starting places and velocities, point 0 to 5, four draws each: X in 0 .. MaxX - 2, Y in
-// 0 .. MaxY - 2, VX in -3 .. -1 (left), VY in 1 .. 3 (down). Needs MaxX and MaxY of at least 2.
+// Starting places and velocities, point 0 to EndpointCount - 1, four draws each: X in 0 .. MaxX -
+// 2, Y in 0 .. MaxY - 2, VX in -3 .. -1 (left), VY in 1 .. 3 (down). Needs MaxX and MaxY of at
+// least 2.
 void ScatterEndpoints(TEndpoints& points, const TBounds& bounds, TRandom& random);
 
 // One frame of motion: points in index order, X before Y.

@@ -82,7 +82,10 @@ void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std
     FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done, alpha);
 }
 
-// Row after row of a run, through one kernel that the compiler can see.
+// Row after row of a run, through one kernel that the compiler can see. Prefetching the rows two
+// or four below, their pixels or their pixels and copies, was tried: the hardware's own
+// prefetch already follows the stride, and the frame was as fast at 1080p and 4K and slower at
+// the design size.
 template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t)>
 void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
                   std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,

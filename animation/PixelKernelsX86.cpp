@@ -419,7 +419,9 @@ FadeCopy64(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, TFactor64 
 
 } // namespace
 
-// 64 pixels a step, and the last ones one more step, masked.
+// 64 pixels a step, and the last ones one more step, masked. (Taking the pixels up to the next
+// cache line first, where a run starts inside one, so that no load splits a line, cost more than
+// it saved: runs are short.)
 __attribute__((target(SKEINWELL_AVX512))) std::size_t
 FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
     const TFactor64 factor = Factor64(alpha);

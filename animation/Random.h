@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// The animation's source of chance, and the seeded generator the programs use.
 #pragma once
 
 #include <cstdint>

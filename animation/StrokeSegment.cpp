@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The rasteriser on a bare surface: each row's span of the stroke, filled.
+// The rasteriser's spans, filled: on a bare surface, or painted on a bitmap.
 #include "animation/StrokeSegment.h"
 
 #include "animation/PixelKernels.h"
@@ -16,6 +16,17 @@ void StrokeSegment(const TPixelView& surface, std::int32_t x1, std::int32_t y1, 
         kernels.StrokeBody, surface.Width, surface.Height, x1, y1, x2, y2, penWidth,
         [&](std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows) {
             kernels.FillSpans(to, first, count, rows, fill);
+        });
+}
+
+// A span is all one colour, so its copy is that colour's 32-bit pixel, over and over.
+void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
+                   std::int32_t y2, TColor color, std::int32_t penWidth) {
+    const TSpanColor fill(color);
+    ForEachStrokeChunk(
+        Kernels().StrokeBody, bitmap.Width(), bitmap.Height(), x1, y1, x2, y2, penWidth,
+        [&](std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows) {
+            bitmap.PaintSpans(first, count, rows, fill);
         });
 }
 

@@ -20,6 +20,8 @@ void TTileMap::Reset(std::int32_t width, std::int32_t height, std::uint8_t fadeA
     ChangedFlags.assign(tiles, 1);
     // Lit and black runs alternate, so a row has at most one per tile.
     RowRuns.resize(static_cast<std::size_t>(ColumnCount));
+    OpenAreas.resize(static_cast<std::size_t>(ColumnCount));
+    NextAreas.resize(static_cast<std::size_t>(ColumnCount));
 }
 
 std::span<const TTileMap::TRun> TTileMap::Runs(std::int32_t row, bool black) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace skeinwell {
@@ -73,6 +74,60 @@ class TTileMap {
         }
     }
 
+    // Calls visit(const TRect&) with rectangles that never overlap and together cover every
+    // changed tile, fewer and bigger than the runs: along a row of tiles, runs at most maxGap
+    // unchanged tiles apart go as one (what lies between is unchanged, so showing it again is
+    // harmless), and a run that spans the same columns as an area in the row of tiles above
+    // makes that area taller. Each area is visited once it can grow no more, so not in any
+    // order. Allocates nothing; one call at a time.
+    template <typename TVisit>
+    void ForEachChangedArea(std::int32_t maxGap, TVisit&& visit) const {
+        TArea* above = OpenAreas.data();
+        TArea* below = NextAreas.data();
+        std::size_t aboveCount = 0;
+        for (std::int32_t row = 0; row < RowCount; ++row) {
+            std::size_t next = 0;
+            std::size_t belowCount = 0;
+            for (std::int32_t column = 0; column < ColumnCount;) {
+                if (!Changed(column, row)) {
+                    ++column;
+                    continue;
+                }
+                const std::int32_t first = column;
+                // One past the run's last changed tile.
+                std::int32_t end = column + 1;
+                for (std::int32_t c = end; c < ColumnCount && c - end <= maxGap; ++c) {
+                    if (Changed(c, row)) {
+                        end = c + 1;
+                    }
+                }
+                column = end;
+                // The areas above that begin left of this run grow no more.
+                while (next < aboveCount && above[next].First < first) {
+                    visit(std::as_const(above[next].Rect));
+                    ++next;
+                }
+                const TRect tile = TileRect(first, row);
+                if (next < aboveCount && above[next].First == first && above[next].End == end) {
+                    below[belowCount] = above[next++];
+                    below[belowCount++].Rect.Height += tile.Height;
+                    continue;
+                }
+                const TRect last = TileRect(end - 1, row);
+                below[belowCount++] = {
+                    {tile.X, tile.Y, last.X + last.Width - tile.X, tile.Height}, first, end};
+            }
+            for (; next < aboveCount; ++next) {
+                visit(std::as_const(above[next].Rect));
+            }
+            std::swap(above, below);
+            aboveCount = belowCount;
+        }
+        for (std::size_t i = 0; i < aboveCount; ++i) {
+            visit(std::as_const(above[i].Rect));
+        }
+    }
+
     // Pixels from..to of row y were drawn on: their tiles are lit for as many more fades as take
     // a channel to black, and changed.
     // Inline: a stroke marks each of its spans, a few pixels of one tile, two at most.
@@ -102,9 +157,11 @@ class TTileMap {
         std::int32_t End;
         bool Lit;
     };
-    // The runs of lit tiles along one row of tiles, left to right, and with `black` the runs
-    // of black tiles between them too. In memory the map keeps for it: valid until the next call.
-    std::span<const TRun> Runs(std::int32_t row, bool black);
+    // The runs of lit tiles along one row of tiles, left to right. In memory the map keeps for
+    // them: valid until the next call of either.
+    std::span<const TRun> LitRuns(std::int32_t row) { return Runs(row, false); }
+    // The same, with the runs of black tiles between them too: the whole row.
+    std::span<const TRun> LitAndBlackRuns(std::int32_t row) { return Runs(row, true); }
 
     // One row of tiles' counts and changed flags, Columns() of each, for the fade's pass.
     std::uint8_t* FadesLeftRow(std::int32_t row) {
@@ -115,6 +172,8 @@ class TTileMap {
     }
 
   private:
+    std::span<const TRun> Runs(std::int32_t row, bool black);
+
     std::size_t Index(std::int32_t column, std::int32_t row) const {
         return static_cast<std::size_t>(std::ptrdiff_t{row} * ColumnCount + column);
     }
@@ -128,6 +187,16 @@ class TTileMap {
     std::vector<std::uint8_t> FadesLeft;
     std::vector<std::uint8_t> ChangedFlags;
     std::vector<TRun> RowRuns;
+
+    // ForEachChangedArea's areas that reach down to the row of tiles before, and to the current
+    // one, left to right: the columns they span and their pixels. Room for one a tile, made once.
+    struct TArea {
+        TRect Rect;
+        std::int32_t First;
+        std::int32_t End;
+    };
+    mutable std::vector<TArea> OpenAreas;
+    mutable std::vector<TArea> NextAreas;
 };
 
 } // namespace skeinwell

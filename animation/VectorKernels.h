@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Which vector kernels this build compiles, decided once from the compiler's macros.
 #pragma once
 
 // The vector kernels, one file per instruction-set family (x86-64's SSE2, SSSE3, AVX2 and AVX-512

@@ -8,6 +8,7 @@
 // Benchmark writes (console, --benchmark_format=json, --benchmark_out) stays its own.
 
 #include "animation/AnimationFrame.h"
+#include "animation/CacheLineMemory.h"
 #include "animation/PixelKernels.h"
 
 #include <benchmark/benchmark.h>
@@ -120,10 +121,13 @@ void Frame(benchmark::State& state, TSize size) {
 
 // Keeps a 32-bit copy of the frame, as a window's image or shared-memory segment would: with
 // `kept`, the frame writes into it only what changed; without, the target expands the whole
-// surface after each frame, as the window programs that read only the surface do.
+// surface after each frame, as the window programs that read only the surface do. Its rows
+// start on cache lines, as a program that chooses its copy's layout makes them (Bgrx32Stride).
 class TBgrx32Target final : public TFrameTarget {
   public:
-    TBgrx32Target(TSize size, bool kept) : Size(size), Kept(kept), Copy(Bgrx32Bytes(size)) {}
+    TBgrx32Target(TSize size, bool kept)
+        : Size(size), Kept(kept), Stride(Bgrx32Stride(size.Width)),
+          Copy(static_cast<std::size_t>(Stride * size.Height)) {}
 
     static std::size_t Bgrx32Bytes(TSize size) {
         return std::size_t{4} * static_cast<std::size_t>(size.Width) *
@@ -134,11 +138,11 @@ class TBgrx32Target final : public TFrameTarget {
         if (!Kept) {
             return {};
         }
-        return {Copy.data(), Size.Width, Size.Height, std::ptrdiff_t{4} * Size.Width, Holds};
+        return {Copy.data(), Size.Width, Size.Height, Stride, Holds};
     }
     void PresentFrame(const TTrailBitmap& frame) override {
         if (!Kept) {
-            CopyToBgrx32(frame.Pixels(), Copy.data(), std::ptrdiff_t{4} * Size.Width);
+            CopyToBgrx32(frame.Pixels(), Copy.data(), Stride);
         }
         Holds = true;
         benchmark::DoNotOptimize(Copy.data());
@@ -147,7 +151,8 @@ class TBgrx32Target final : public TFrameTarget {
   private:
     TSize Size;
     bool Kept;
-    std::vector<std::uint8_t> Copy;
+    std::ptrdiff_t Stride;
+    TCacheLineBytes Copy;
     bool Holds = false;
 };
 

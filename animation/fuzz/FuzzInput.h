@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// A fuzzer's bytes read as a stream of values.
 #pragma once
 
 #include <cstddef>

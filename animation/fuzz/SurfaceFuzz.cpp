@@ -7,7 +7,7 @@
 
 #include "FuzzInput.h"
 #include "animation/StrokeSegment.h"
-#include "animation/TrailSurface.h"
+#include "animation/TrailBitmap.h"
 #include "animation/oracles/FadedColors.h"
 #include "animation/oracles/GuardedSurface.h"
 #include "animation/oracles/PixelColor.h"
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 to = {copy.data(), width, height, std::ptrdiff_t{4} * width,
                       copyInStep && (op & 8) != 0};
             }
-            FadeTrail(tiled, to);
+            BeginFrameWithFade(tiled, to);
             copyInStep = to.Bits != nullptr;
         } else {
             const std::int32_t x1 = TakeCoordinate(input, width);

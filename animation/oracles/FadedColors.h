@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
+// The colours a trail may hold, worked out independently of the fade under test.
 #pragma once
 
 #include "animation/Color.h"
 #include "animation/Fade.h"
+#include "animation/Lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,12 +60,12 @@ class TFadedColorSet {
     std::size_t Count = 0;
 };
 
-// Every colour the animation's trails may hold: black, lime, purple and yellow, faded any number
+// Every colour the animation's trails may hold: black, and each line's colour faded any number
 // of times.
 inline TFadedColorSet FadedLineColors() {
     TFadedColorSet colors;
-    for (TColor c : {clLime, clPurple, clYellow}) {
-        colors.AddFaded(c);
+    for (const TLine& line : Lines) {
+        colors.AddFaded(line.Color);
     }
     return colors;
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Pixel memory fenced with canaries, to show that nothing outside the pixels is written.
 #pragma once
 
 #include "animation/PixelView.h"

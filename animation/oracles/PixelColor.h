@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Reading a pixel's colour back out of a surface, for checks.
 #pragma once
 
 #include "animation/Color.h"

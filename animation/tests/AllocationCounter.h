@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// Counting the allocations a test makes, to show that a frame makes none.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 
 #include "AllocationCounter.h"
 #include "TestSupport.h"
+#include "animation/FrameCopyState.h"
+#include "animation/SeededAnimation.h"
 #include "animation/oracles/FadedColors.h"
 #include "animation/oracles/PixelColor.h"
 
@@ -22,10 +24,10 @@ using oracles::PixelAt;
 using testing::TCaptureTarget;
 using testing::TScriptedRandom;
 
-// The table's check rejects a line that ends beyond the six points.
-static_assert(EndsAreEndpoints(Lines));
-static_assert(!EndsAreEndpoints(std::array{TLine{0, 1, clLime}, TLine{6, 7, clYellow}}));
-static_assert(!EndsAreEndpoints(std::array{TLine{5, EndpointCount, clLime}}));
+// The table's check rejects a line on any other points than its own pair.
+static_assert(RunsBetweenItsPair(std::array{TLine{0, 1, clLime}, TLine{2, 3, clYellow}}));
+static_assert(!RunsBetweenItsPair(std::array{TLine{0, 1, clLime}, TLine{4, 5, clYellow}}));
+static_assert(!RunsBetweenItsPair(std::array{TLine{1, 0, clLime}}));
 
 // A line of the table, written out again: points, colour, and so which is on top.
 struct TModelLine {
@@ -265,6 +267,57 @@ TEST(StepFrame, AllocatesNothing) {
         StepFrame(animation, random, target);
     }
     EXPECT_EQ(testing::AllocationsSoFar() - before, 0u);
+}
+
+// The window program draws three lines, lime, purple and yellow, on points 0 to 5.
+TEST(Lines, AreTheWindowProgramsThree) {
+    ASSERT_EQ(Lines.size(), std::size(ModelLines));
+    EXPECT_EQ(EndpointCount, 6u);
+    for (std::size_t k = 0; k < Lines.size(); ++k) {
+        EXPECT_EQ(Lines[k].From, ModelLines[k].From) << "line " << k;
+        EXPECT_EQ(Lines[k].To, ModelLines[k].To) << "line " << k;
+        EXPECT_EQ(Lines[k].Color, ModelLines[k].Color) << "line " << k;
+    }
+}
+
+TEST(SeededAnimation, AnimationsSeededAtOnceWithOtherSaltsDiffer) {
+    TSeededAnimation first(1), second(2);
+    first.Init(200, 100);
+    second.Init(200, 100);
+    EXPECT_THROW(first.Init(1, 100), std::invalid_argument);
+    first.Init(200, 100);
+    TCaptureTarget one, other;
+    for (int frame = 0; frame < 5; ++frame) {
+        first.Step(one);
+        second.Step(other);
+    }
+    ASSERT_EQ(first.Frame().Width(), 200);
+    ASSERT_EQ(second.Frame().Height(), 100);
+    EXPECT_NE(one.Pixels, other.Pixels);
+}
+
+// What a target with its own memory learns: whether the frame it presents was drawn into it.
+TEST(FrameCopyState, TellsWhetherTheFrameKeptTheCopy) {
+    TTrailBitmap frame;
+    frame.Create(8, 4);
+    std::vector<std::uint8_t> memory(8 * 4 * 4);
+    TFrameCopyState state;
+    EXPECT_EQ(state.Lend(nullptr, 8, 4, 32).Bits, nullptr);
+    EXPECT_FALSE(state.KeptBy(frame)) << "nothing lent";
+    EXPECT_TRUE(state.HoldsFrame()) << "copied in whole, the memory holds the frame";
+
+    const TBgrx32Copy lent = state.Lend(memory.data(), 8, 4, 32);
+    EXPECT_EQ(lent.Bits, memory.data());
+    EXPECT_TRUE(lent.HoldsLastFrame);
+    EXPECT_TRUE(state.KeptBy(frame));
+    EXPECT_FALSE(state.KeptBy(frame)) << "lent for one frame only";
+
+    state.Forget();
+    EXPECT_FALSE(state.HoldsFrame());
+    EXPECT_FALSE(state.Lend(memory.data(), 8, 4, 32).HoldsLastFrame);
+    frame.Create(7, 4);
+    EXPECT_FALSE(state.KeptBy(frame)) << "lent at another size";
+    EXPECT_EQ(state.Lend(memory.data(), 0, 4, 32).Bits, nullptr);
 }
 
 TEST(ModuleAnimation, RunsFramesOfTheDrawingAreaSize) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+// What the core's tests share: a scripted generator and targets that capture frames.
 #pragma once
 
 #include "animation/AnimationFrame.h"

@@ -2,6 +2,7 @@
 // The frame that fades and copies only the lit tiles, held to one that fades every pixel,
 // strokes and copies the whole surface, bit for bit, frame after frame; and the changed tiles it
 // reports, held to what really changed.
+#include "AllocationCounter.h"
 #include "TestSupport.h"
 #include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
@@ -108,6 +109,41 @@ void ExpectTilesTellTheTruth(const TTrailBitmap& frame, const std::vector<std::u
     }
 }
 
+// The changed areas, with a gap of none, one and a few tiles bridged: each inside the surface,
+// no two overlapping, and every pixel that differs from the frame before inside one.
+void ExpectAreasHoldTheChanges(const TTrailBitmap& frame, const std::vector<std::uint8_t>& before,
+                               const std::string& where) {
+    std::vector<std::uint8_t> covered(static_cast<std::size_t>(frame.Width()) *
+                                      static_cast<std::size_t>(frame.Height()));
+    for (const std::int32_t maxGap : {0, 1, 3}) {
+        std::fill(covered.begin(), covered.end(), std::uint8_t{0});
+        frame.TileMap().ForEachChangedArea(maxGap, [&](const TRect& area) {
+            ASSERT_TRUE(area.Width > 0 && area.Height > 0 && area.X >= 0 && area.Y >= 0 &&
+                        area.X + area.Width <= frame.Width() &&
+                        area.Y + area.Height <= frame.Height())
+                << where << ": an area beyond the surface";
+            for (std::int32_t y = area.Y; y < area.Y + area.Height; ++y) {
+                for (std::int32_t x = area.X; x < area.X + area.Width; ++x) {
+                    ASSERT_EQ(
+                        covered[std::size_t(y) * std::size_t(frame.Width()) + std::size_t(x)]++, 0)
+                        << where << ", gap " << maxGap << ": areas overlap at " << x << ", " << y;
+                }
+            }
+        });
+        for (std::int32_t y = 0; y < frame.Height(); ++y) {
+            const std::uint8_t* now = frame.Row(y);
+            const std::uint8_t* then = before.data() + y * frame.Stride();
+            for (std::int32_t x = 0; x < frame.Width(); ++x) {
+                ASSERT_TRUE(oracles::ColorOf(now + 3 * x) == oracles::ColorOf(then + 3 * x) ||
+                            covered[std::size_t(y) * std::size_t(frame.Width()) + std::size_t(x)] !=
+                                0)
+                    << where << ", gap " << maxGap << ": pixel " << x << ", " << y
+                    << " changed outside every area";
+            }
+        }
+    }
+}
+
 std::vector<std::uint8_t> SurfaceBytes(const TTrailBitmap& frame) {
     const std::uint8_t* first = frame.Row(0);
     return {first, first + frame.Stride() * frame.Height()};
@@ -134,6 +170,7 @@ TEST(TiledFrame, MatchesTheFullFrameWithItsCopy) {
             ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
             ExpectCopiesEqual(target, full, where);
             ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
+            ExpectAreasHoldTheChanges(animation.TrailBitmap, before, where);
             if (::testing::Test::HasFatalFailure()) {
                 return;
             }
@@ -220,7 +257,7 @@ TEST(TiledFrame, MatchesTheFullFrameAtOtherFactors) {
         const int frames = drawing + FadesToBlackFor(alpha) + 1;
         for (int frame = 1; frame <= frames; ++frame) {
             const std::vector<std::uint8_t> before = SurfaceBytes(bitmap);
-            FadeTrail(bitmap, target.FrameCopy());
+            BeginFrameWithFade(bitmap, target.FrameCopy());
             FadeTrail(full.View, alpha);
             for (int line = 0; frame <= drawing && line < 3; ++line) {
                 const std::int32_t x1 = coordinate(Width), y1 = coordinate(Height);
@@ -313,6 +350,82 @@ TEST(TileMap, ReportsRunsOfChangedTilesCutAtTheEdges) {
                                          {3 * TileWidth, TileHeight, 5, 3}}));
     EXPECT_EQ(tiles.FadesLeftAt(1, 0), FadesToBlack);
     EXPECT_FALSE(tiles.Lit(2, 0));
+}
+
+// The tiles a stroke marks, as a picture: row by row of tiles, '#' changed, '.' not.
+TTileMap MapOf(std::initializer_list<const char*> rows, std::int32_t lastWidth = TileWidth,
+               std::int32_t lastHeight = TileHeight) {
+    const auto columns = static_cast<std::int32_t>(std::strlen(*rows.begin()));
+    const auto count = static_cast<std::int32_t>(rows.size());
+    TTileMap tiles;
+    tiles.Reset((columns - 1) * TileWidth + lastWidth, (count - 1) * TileHeight + lastHeight);
+    tiles.ClearChanged();
+    std::int32_t row = 0;
+    for (const char* picture : rows) {
+        for (std::int32_t column = 0; column < columns; ++column) {
+            if (picture[column] == '#') {
+                tiles.MarkDrawn(row * TileHeight, column * TileWidth, column * TileWidth);
+            }
+        }
+        ++row;
+    }
+    return tiles;
+}
+
+// Areas in tiles: column, row, columns across, rows down.
+std::vector<TRect> AreasInTiles(const TTileMap& tiles, std::int32_t maxGap) {
+    std::vector<TRect> areas;
+    tiles.ForEachChangedArea(maxGap, [&](const TRect& r) {
+        areas.push_back({r.X / TileWidth, r.Y / TileHeight, (r.Width + TileWidth - 1) / TileWidth,
+                         (r.Height + TileHeight - 1) / TileHeight});
+    });
+    std::sort(areas.begin(), areas.end(), [](const TRect& a, const TRect& b) {
+        return std::pair(a.Y, a.X) < std::pair(b.Y, b.X);
+    });
+    return areas;
+}
+
+TEST(TileMap, MergesChangedTilesIntoAreas) {
+    const struct {
+        const char* Name;
+        TTileMap Tiles;
+        std::int32_t MaxGap;
+        std::vector<TRect> Areas;
+    } cases[] = {
+        {"none changed", MapOf({"....", "...."}), 1, {}},
+        {"runs one tile apart, unbridged",
+         MapOf({"#.##", "#.##"}),
+         0,
+         {{0, 0, 1, 2}, {2, 0, 2, 2}}},
+        {"runs one tile apart, bridged", MapOf({"#.##", "#.##"}), 1, {{0, 0, 4, 2}}},
+        {"a gap wider than the bridge", MapOf({"#..#"}), 1, {{0, 0, 1, 1}, {3, 0, 1, 1}}},
+        {"a gap as wide as the bridge", MapOf({"#..#"}), 2, {{0, 0, 4, 1}}},
+        {"other columns below start anew",
+         MapOf({"##..", "###.", "###.", ".#.."}),
+         0,
+         {{0, 0, 2, 1}, {0, 1, 3, 2}, {1, 3, 1, 1}}},
+        {"an area ends where a row has none",
+         MapOf({"#...", "....", "#..."}),
+         0,
+         {{0, 0, 1, 1}, {0, 2, 1, 1}}},
+        {"side by side, each down its own columns",
+         MapOf({"#.#.", "#.#.", "#..."}),
+         0,
+         {{0, 0, 1, 3}, {2, 0, 1, 2}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AreasInTiles(c.Tiles, c.MaxGap), c.Areas) << c.Name;
+    }
+}
+
+TEST(TileMap, CutsAreasAtTheEdgesAndAllocatesNothing) {
+    const TTileMap tiles = MapOf({"..##", "..##"}, 5, 3);
+    std::vector<TRect> areas;
+    areas.reserve(4);
+    const std::size_t before = testing::AllocationsSoFar();
+    tiles.ForEachChangedArea(1, [&](const TRect& r) { areas.push_back(r); });
+    EXPECT_EQ(testing::AllocationsSoFar() - before, 0u);
+    EXPECT_EQ(areas, (std::vector<TRect>{{2 * TileWidth, 0, TileWidth + 5, TileHeight + 3}}));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 // The main window: its layout completed, Timer1 started, and the animation set up and driven.
 #include "shell/qt/Unit1.h"
 
-#include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
+#include "animation/SeededAnimation.h"
 #include "shell/common/Form1Layout.h"
 #include "shell/qt/FixedSizeWindow.h"
 

@@ -5,7 +5,7 @@
 
 #include "animation/PixelKernels.h"
 #include "animation/PixelView.h"
-#include "animation/TrailSurface.h"
+#include "animation/TrailBitmap.h"
 
 #include <bit>
 #include <cstddef>

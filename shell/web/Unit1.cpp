@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The page's window TForm1 as the page's script calls it: FormCreate once, when the canvas has
 // its size, Timer1Timer on every tick, and ChangedRects to learn what to put on the canvas.
-#include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
+#include "animation/SeededAnimation.h"
 #include "shell/web/PaintBox.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // TFrameBitmap: the last frame as a 32-bit DIB section, and the blits of what a frame changed.
 #pragma once
 
-#include "animation/TrailSurface.h"
+#include "animation/TrailBitmap.h"
 
 #include <cstdint>
 #include <windows.h>

@@ -2,8 +2,8 @@
 // TForm1, the main window: its components, their creation from the stored layout, and its events.
 #include "shell/win32/Unit1.h"
 
-#include "animation/AnimationFrame.h"
 #include "animation/Fade.h"
+#include "animation/SeededAnimation.h"
 #include "shell/win32/ErrorBox.h"
 #include "shell/win32/FormFont.h"
 #include "shell/win32/Resource.h"

@@ -14,7 +14,6 @@ seconds=${SECONDS_EACH:-20}
 platforms=${PLATFORMS:-x11 wayland}
 
 source "$here/../../../scripts/test-lib.sh"
-ticks_per_second=$(getconf CLK_TCK)
 
 # Waits until a process's window is up: by its title on X11, by its process in weston's scene.
 wait_for_x11() { wait_for_window "$2" >/dev/null; }
@@ -36,18 +35,13 @@ measure() {
     local pid=$!
     "wait_for_$platform" "$pid" "$title"
     sleep 2
-    local start end rss server_start server_end
-    start=$(cpu_ticks "$pid")
-    server_start=$(cpu_ticks "$server")
-    sleep "$seconds"
-    end=$(cpu_ticks "$pid")
-    server_end=$(cpu_ticks "$server")
+    local share rss
+    share=$(cpu_share "$seconds" "$pid" "$server")
     rss=$(resident_mb "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    awk -v t=$((end - start)) -v st=$((server_end - server_start)) -v hz="$ticks_per_second" \
-        -v s="$seconds" -v rss="$rss" \
-        'BEGIN {printf "%.2f %s %.2f", 100 * t / hz / s, rss, 100 * (t + st) / hz / s}'
+    awk -v share="$share" -v rss="$rss" \
+        'BEGIN {split(share, p, " "); printf "%.2f %s %.2f", p[1], rss, p[1] + p[2]}'
 }
 
 sum() { awk -v a="$1" -v b="$2" 'BEGIN {print a + b}'; }

@@ -25,11 +25,6 @@ source "$root/scripts/test-lib.sh"
 start_xsession "$screen"
 at_exit 'wineserver -k 2>/dev/null || true'
 
-ticks_per_second=$(getconf CLK_TCK)
-percent() {
-    awk -v t="$1" -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN {printf "%.2f", 100 * t / hz / s}'
-}
-
 # The wineserver of our prefix, not another Wine user's on the machine: Wine names its working
 # folder after the prefix's device and inode.
 our_wineserver() {
@@ -52,17 +47,13 @@ measure() {
     wait_for_window Skeinwell 60 >/dev/null
     sleep 2
     [[ $kind == wine ]] && server=$(our_wineserver)
-    local start end server_start=0 server_end=0
-    start=$(cpu_ticks "$pid")
-    [[ -n "$server" ]] && server_start=$(cpu_ticks "$server")
-    sleep "$seconds"
-    end=$(cpu_ticks "$pid")
-    [[ -n "$server" ]] && server_end=$(cpu_ticks "$server")
+    local share
+    share=$(cpu_share "$seconds" "$pid" "$server")
     wmctrl -c Skeinwell
     wait "$pid" 2>/dev/null || true
     # The next program must not meet this session going away.
     [[ $kind == wine ]] && { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-    echo "$(percent $((end - start))) $(percent $((server_end - server_start)))"
+    echo "$share"
 }
 
 # add TOTAL VALUE: prints TOTAL + VALUE.

@@ -15,7 +15,6 @@ saver=$build/shell/x11saver/skeinwell
 window=$build/shell/qt/skeinwell
 source "$here/../../../scripts/test-lib.sh"
 
-ticks_per_second=$(getconf CLK_TCK)
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
 
 size_of() {
@@ -51,19 +50,15 @@ echo "start-up to the first frame at 1920 x 1080: median $(printf '%s\n' "${time
 
 # CPU: "CLIENT SERVER RSS", the shares in percent of one core once settled.
 measure() {
-    local pid start end server_start server_end rss
+    local pid share rss
     "$@" >/dev/null 2>&1 &
     pid=$!
     sleep 2
-    start=$(cpu_ticks "$pid") server_start=$(cpu_ticks "$XSESSION_X_PID")
-    sleep "$seconds"
-    end=$(cpu_ticks "$pid") server_end=$(cpu_ticks "$XSESSION_X_PID")
+    share=$(cpu_share "$seconds" "$pid" "$XSESSION_X_PID")
     rss=$(resident_mb "$pid")
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-    awk -v t=$((end - start)) -v x=$((server_end - server_start)) -v hz="$ticks_per_second" \
-        -v s="$seconds" -v rss="$rss" \
-        'BEGIN {printf "%.2f %.2f %s", 100 * t / hz / s, 100 * x / hz / s, rss}'
+    echo "$share $rss"
 }
 saver_total=0 window_total=0 saver_x_total=0 window_x_total=0
 for ((round = 1; round <= rounds; round++)); do

@@ -39,7 +39,6 @@ done
 wine_prefix=$(realpath -m "$root/build/windows/wineprefix-bench")
 source "$root/scripts/test-lib.sh"
 
-ticks_per_second=$(getconf CLK_TCK)
 # The processes of our Wine prefix: the program, its loader and Wine's own server.
 wine_pids() {
     local dir
@@ -48,21 +47,10 @@ wine_pids() {
     done
     return 0
 }
-# utime + stime of what the kind of program runs as.
-program_ticks() {
-    local kind=$1 pid=$2
-    if [[ $kind == wine ]]; then
-        # shellcheck disable=SC2046 # one pid a word
-        cpu_ticks $(wine_pids)
-    else
-        cpu_ticks "$pid"
-    fi
-}
-
 # Prints "PROGRAM SERVER", the shares in percent of one core once settled, of a program run on
 # an Xvfb of its own at SIZE; fails when it is not running at the start or the end.
 measure() {
-    local kind=$1 size=$2 settle=2 pid start end x_start x_end display
+    local kind=$1 size=$2 settle=2 pid programs share display
     shift 2
     start_xvfb display -screen 0 "${size}x24"
     # Wine takes seconds to start its own processes.
@@ -75,9 +63,10 @@ measure() {
         cat "$logs/$kind.log" >&2
         return 1
     fi
-    start=$(program_ticks "$kind" "$pid") x_start=$(cpu_ticks "$XVFB_PID")
-    sleep "$seconds"
-    end=$(program_ticks "$kind" "$pid") x_end=$(cpu_ticks "$XVFB_PID")
+    # Under Wine, what the program runs as: itself, its loader and Wine's own server.
+    programs=$pid
+    [[ $kind != wine ]] || programs=$(wine_pids)
+    share=$(cpu_share "$seconds" "$programs" "$XVFB_PID")
     if ! kill -0 "$pid" 2>/dev/null; then
         echo "saver-cpu: $kind ended early at $size:" >&2
         cat "$logs/$kind.log" >&2
@@ -90,8 +79,7 @@ measure() {
     fi
     kill "$XVFB_PID"
     wait "$XVFB_PID" 2>/dev/null || true
-    awk -v t=$((end - start)) -v x=$((x_end - x_start)) -v hz="$ticks_per_second" -v s="$seconds" \
-        'BEGIN {printf "%.2f %.2f", 100 * t / hz / s, 100 * x / hz / s}'
+    echo "$share"
 }
 
 logs=$(mktemp -d)

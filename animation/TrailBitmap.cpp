@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "animation/TrailSurface.h"
+#include "animation/TrailBitmap.h"
 
 #include "animation/PixelKernels.h"
-#include "animation/SpanFill.h"
-#include "animation/StrokeSpans.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +64,7 @@ void CheckRoom(const TBgrx32Copy& copy, std::int32_t width, std::int32_t height)
 
 } // namespace
 
-void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
+void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     const TPixelView& view = bitmap.View;
     TTileMap& tiles = bitmap.Tiles;
     if (copy.Bits != nullptr) {
@@ -97,7 +95,8 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
         const std::int32_t bottom = std::min(top + TileHeight, view.Height);
         // Run by run of lit tiles (and, when the copy is written whole, of black ones), each
         // down its rows; a run of lit tiles whose copy holds the last frame takes one call.
-        const std::span<const TTileMap::TRun> runs = tiles.Runs(row, copyBlack);
+        const std::span<const TTileMap::TRun> runs =
+            copyBlack ? tiles.LitAndBlackRuns(row) : tiles.LitRuns(row);
         for (const TTileMap::TRun& run : runs) {
             const std::int32_t left = run.First * TileWidth;
             const auto pixels =
@@ -132,21 +131,10 @@ void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     }
 }
 
-void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color, std::int32_t penWidth) {
-    const TSpanColor fill(color);
-    const TPixelView& view = bitmap.View;
-    TTileMap& tiles = bitmap.Tiles;
-    const TKernelFamily& kernels = Kernels();
-    // Each span is painted, its tiles marked and, with a copy, written to it as well: a span is
-    // all one colour, so its copy is that colour's 32-bit pixel, over and over.
-    const TSpanRows to{view.Bits, view.Stride, bitmap.CopyBits, bitmap.CopyStride};
-    ForEachStrokeChunk(
-        kernels.StrokeBody, view.Width, view.Height, x1, y1, x2, y2, penWidth,
-        [&](std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows) {
-            kernels.FillSpans(to, first, count, rows, fill);
-            tiles.MarkDrawnRows(first, count, rows.From, rows.To);
-        });
+void TTrailBitmap::PaintSpans(std::int32_t first, std::int32_t count,
+                              const stroke::TStrokeRows& rows, const TSpanColor& color) {
+    Kernels().FillSpans({View.Bits, View.Stride, CopyBits, CopyStride}, first, count, rows, color);
+    Tiles.MarkDrawnRows(first, count, rows.From, rows.To);
 }
 
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {

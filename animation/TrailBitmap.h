@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: MIT
+// The bitmap the trails are drawn and faded on, TTrailBitmap, with its tile map and the 32-bit
+// copy a frame keeps up to date as it draws.
 #pragma once
 
+#include "animation/CacheLineMemory.h"
 #include "animation/Color.h"
 #include "animation/PixelView.h"
+#include "animation/SpanFill.h"
 #include "animation/StrokeSpans.h"
 #include "animation/TileMap.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace skeinwell {
 
@@ -55,14 +58,18 @@ class TTrailBitmap {
     // Which tiles may hold a lit pixel, and which the last frame changed.
     const TTileMap& TileMap() const { return Tiles; }
 
+    // Pixels rows.From[i] .. rows.To[i] (on the bitmap) of rows first + i, i below count, to
+    // `color`, in the copy the last fade wrote too, if any, and their tiles marked drawn: a run of
+    // a stroke's rows (see ForEachStrokeChunk), painted by the kernels' FillSpans.
+    void PaintSpans(std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows,
+                    const TSpanColor& color);
+
   private:
     friend void ClearTrail(TTrailBitmap& bitmap);
-    friend void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
-    friend void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1,
-                              std::int32_t x2, std::int32_t y2, TColor color,
-                              std::int32_t penWidth);
+    friend void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
 
-    std::vector<std::uint8_t> Bytes;
+    // Each row on a cache line of its own (RowStride).
+    TCacheLineBytes Bytes;
     TPixelView View;
     TTileMap Tiles;
     std::uint8_t Alpha = skeinwell::FadeAlpha;
@@ -83,17 +90,14 @@ void ClearTrail(TTrailBitmap& bitmap);
 // with a black background c := floor(c * alpha / 256). In place; allocates nothing.
 void FadeTrail(const TPixelView& surface, std::uint8_t alpha = FadeAlpha);
 
-// The same fade of a bitmap, by its own factor, visiting only the tiles that may hold a lit pixel
-// (a black pixel stays black). With a copy, each faded pixel is written to it in the same pass, and
-// so are the strokes until the next fade; when the copy does not hold the last frame, all of it is
-// written. Begins a frame: the tile map's changed tiles are this fade's and the strokes' that
-// follow. Throws std::invalid_argument for a copy with no room for the surface.
-void FadeTrail(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
-
-// Strokes a line penWidth pixels wide on a bitmap (see StrokeSpans.h), marking the tiles it
-// paints, and writing the pixels it paints to the copy the last fade wrote, if any.
-void StrokeSegment(TTrailBitmap& bitmap, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-                   std::int32_t y2, TColor color, std::int32_t penWidth = PenWidth);
+// Begins a frame on a bitmap with the fade that opens every frame, by the bitmap's own factor:
+// from here on the tile map's
+// changed tiles are this fade's and those of the strokes that follow. The fade visits only the
+// tiles that may hold a lit pixel (a black pixel stays black). With a copy, each faded pixel is
+// written to it in the same pass, and so are the strokes until the next frame begins; when the
+// copy does not hold the last frame, all of it is written. Throws std::invalid_argument for a
+// copy with no room for the surface.
+void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy = {});
 
 // Writes the surface as 32-bit pixels, bytes blue, green, red, 255 (what Qt calls RGB32 on a
 // little-endian machine): `to` holds surface.Height rows of toStride bytes, each with room for

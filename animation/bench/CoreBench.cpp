@@ -219,13 +219,20 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
             double Most; // 0: no target
         };
         const TTarget targets[] = {
-            {"FadeTrail", Sizes[0], 1.5},          {"FadeTrail", Sizes[1], 0.0},
-            {"FadeTrail", Sizes[2], 1.0},          {"StepFrame", Sizes[0], 2.0},
-            {"StepFrame", Sizes[1], 0.0},          {"StepFrame", Sizes[2], 0.0},
-            {"FrameAndCopy", Sizes[0], 0.9},       {"FrameAndCopy", Sizes[1], 0.4},
-            {"FrameAndCopy", Sizes[2], 0.2},       {"FrameThenWholeCopy", Sizes[0], 0.0},
-            {"FrameThenWholeCopy", Sizes[1], 0.0}, {"FrameThenWholeCopy", Sizes[2], 0.0},
-            {"Strokes", Sizes[0], 0.0},            {"Strokes", Sizes[1], 0.0},
+            {"FadeTrail", Sizes[0], 1.5},
+            {"FadeTrail", Sizes[1], 0.0},
+            {"FadeTrail", Sizes[2], 1.0},
+            {"StepFrame", Sizes[0], 2.0},
+            {"StepFrame", Sizes[1], 0.0},
+            {"StepFrame", Sizes[2], 0.0},
+            {"FrameAndCopy", Sizes[0], 0.9},
+            {"FrameAndCopy", Sizes[1], 0.3},
+            {"FrameAndCopy", Sizes[2], 0.07},
+            {"FrameThenWholeCopy", Sizes[0], 0.0},
+            {"FrameThenWholeCopy", Sizes[1], 0.0},
+            {"FrameThenWholeCopy", Sizes[2], 0.0},
+            {"Strokes", Sizes[0], 0.0},
+            {"Strokes", Sizes[1], 0.0},
             {"Strokes", Sizes[2], 0.0},
         };
         bool header = false;
@@ -240,9 +247,9 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
                                      "with their copy):\n");
                 header = true;
             }
-            char target[24] = "";
+            char target[40] = "";
             if (t.Most > 0) {
-                std::snprintf(target, sizeof target, "target <= %.1f %s", t.Most,
+                std::snprintf(target, sizeof target, "target <= %.2g %s", t.Most,
                               ratio->second <= t.Most ? "ok" : "MISSED");
             }
             std::fprintf(stderr, "  %-24s %6.2fx  %s\n", ratio->first.c_str(), ratio->second,

@@ -3,14 +3,15 @@
 // copy a frame keeps up to date as it draws.
 #pragma once
 
+#include "animation/CacheLineMemory.h"
 #include "animation/Color.h"
 #include "animation/PixelView.h"
 #include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
 #include "animation/TileMap.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace skeinwell {
 
@@ -57,21 +58,18 @@ class TTrailBitmap {
     // Which tiles may hold a lit pixel, and which the last frame changed.
     const TTileMap& TileMap() const { return Tiles; }
 
-    // Pixels from..to (both included, on the bitmap) of row y to `color`, in the copy the last
-    // fade wrote too, if any, and their tiles marked drawn: one span of a stroke.
-    void PaintSpan(std::int32_t y, std::int32_t from, std::int32_t to, const TSpanColor& color) {
-        FillSpan24(View.Row(y), from, to, color);
-        if (CopyBits != nullptr) {
-            FillSpan32(CopyBits + y * CopyStride, from, to, color);
-        }
-        Tiles.MarkDrawn(y, from, to);
-    }
+    // Pixels rows.From[i] .. rows.To[i] (on the bitmap) of rows first + i, i below count, to
+    // `color`, in the copy the last fade wrote too, if any, and their tiles marked drawn: a run of
+    // a stroke's rows (see ForEachStrokeChunk), painted by the kernels' FillSpans.
+    void PaintSpans(std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows,
+                    const TSpanColor& color);
 
   private:
     friend void ClearTrail(TTrailBitmap& bitmap);
     friend void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
 
-    std::vector<std::uint8_t> Bytes;
+    // Each row on a cache line of its own (RowStride).
+    TCacheLineBytes Bytes;
     TPixelView View;
     TTileMap Tiles;
     std::uint8_t Alpha = skeinwell::FadeAlpha;

@@ -13,6 +13,9 @@
 // finishes the rest with the portable kernel. None reads or writes a byte outside the run. A fade
 // takes its factor, alpha, as the portable one does.
 
+#include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,6 +45,10 @@ std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t co
                           std::uint8_t alpha);
 std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha);
+void StrokeBodySse2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
+void StrokeBodyAvx2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
 #endif
 
 #ifdef SKEINWELL_X86_AVX512_KERNELS
@@ -52,6 +59,10 @@ std::size_t FadeAvx512(std::uint8_t* bytes, std::size_t count, std::uint8_t alph
 std::size_t ExpandAvx512(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                            std::uint8_t alpha);
+void StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                      stroke::TStrokeRows& rows);
+void FillSpansAvx512(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                     const stroke::TStrokeRows& rows, const TSpanColor& color);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS
@@ -60,6 +71,8 @@ std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha)
 std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha);
+void StrokeBodyNeon(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
 #endif
 
 #ifdef SKEINWELL_WASM_KERNELS
@@ -68,6 +81,8 @@ std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count, std::uint8_t alp
 std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                             std::uint8_t alpha);
+void StrokeBodySimd128(const stroke::TStrokeGeometry& stroke, std::int32_t first,
+                       std::int32_t count, stroke::TStrokeRows& rows);
 #endif
 
 } // namespace skeinwell::vector

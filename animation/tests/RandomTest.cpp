@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace skeinwell {
@@ -68,7 +70,8 @@ TEST(SeedFromClock, TheSeedVariableFixesTheSeedAndTheSaltStillCounts) {
     EXPECT_NE(one, two);
 }
 
-// A value that is no seed is told once, on one line, and the clock counts instead.
+// A value that is no seed is told once, on one line, and the clock counts instead: seeded again
+// once the clock has moved on (some clocks move in steps of milliseconds), the draws differ.
 TEST(SeedFromClock, AValueThatIsNoSeedIsToldOnceAndTheClockUsed) {
     const char* const bad[] = {"x", "-1", "+1", " 1", "1 ", "4294967296", "0x10", "1.5"};
     std::string told;
@@ -76,6 +79,7 @@ TEST(SeedFromClock, AValueThatIsNoSeedIsToldOnceAndTheClockUsed) {
         const TSeedVariable seed(value);
         ::testing::internal::CaptureStderr();
         const std::vector<std::int32_t> first = Draws(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         const std::vector<std::int32_t> second = Draws(0);
         told += ::testing::internal::GetCapturedStderr();
         EXPECT_NE(first, second) << value << " fixed the seed";

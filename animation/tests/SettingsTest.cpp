@@ -80,10 +80,10 @@ TEST(Settings, SetRefusesValuesOutOfRange) {
         std::int64_t Value;
         bool Taken;
     } cases[] = {
-        {TSettingId::LineCount, 12, true},  {TSettingId::LineCount, 13, false},
-        {TSettingId::LineCount, 0, false},  {TSettingId::Pen, 0x1'0000'0001, false},
-        {TSettingId::Trail, 4, true},   {TSettingId::Trail, 5, false},
-        {TSettingId::Trail, -1, false}, {TSettingId::Colours, 2, false},
+        {TSettingId::LineCount, 12, true}, {TSettingId::LineCount, 13, false},
+        {TSettingId::LineCount, 0, false}, {TSettingId::Pen, 0x1'0000'0001, false},
+        {TSettingId::Trail, 4, true},      {TSettingId::Trail, 5, false},
+        {TSettingId::Trail, -1, false},    {TSettingId::Colours, 2, false},
     };
     for (const auto& c : cases) {
         const std::int32_t before = settings.Get(c.Id);

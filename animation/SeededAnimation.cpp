@@ -4,7 +4,6 @@
 namespace skeinwell {
 
 void TSeededAnimation::Init(std::int32_t width, std::int32_t height, const TSettings& settings) {
-    CheckViewSize(width, height);
     Animation.Settings = settings;
     Random.SeedFromClock(Salt);
     InitAnimation(Animation, width, height, Random);

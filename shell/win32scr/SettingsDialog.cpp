@@ -40,7 +40,7 @@ class TDialogPreview : public TFrameWindow<TDialogPreview> {
     static constexpr TWindowClass WindowClass{L"TDialogPreview", "the settings' preview", CS_OWNDC,
                                               -1};
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-        if (LRESULT result = 0; HandleFrameMessage(message, result)) {
+        if (LRESULT result = 0; HandleFrameMessage(message, lParam, result)) {
             return result;
         }
         return DefWindowProcW(Handle(), message, wParam, lParam);

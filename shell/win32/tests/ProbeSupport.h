@@ -3,6 +3,8 @@
 // a frame may have, counting the frames shown, and looking for what is left stale.
 #pragma once
 
+#include "animation/Lines.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -86,10 +88,24 @@ inline std::uint32_t Rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
 }
 
+// A line's colour, as the screen shows it.
+inline std::uint32_t Rgb(skeinwell::TColor color) {
+    return Rgb(skeinwell::RedOf(color), skeinwell::GreenOf(color), skeinwell::BlueOf(color));
+}
+
+// The window program's lines' colours: the first of the core's table.
+inline std::vector<std::uint32_t> DesignLineColours() {
+    std::vector<std::uint32_t> colours;
+    for (std::size_t k = 0; k < skeinwell::DesignLineCount; ++k) {
+        colours.push_back(Rgb(skeinwell::Lines[k].Color));
+    }
+    return colours;
+}
+
 // The lines a frame is drawn with: their full colours, and the fade factor of their trails (a
-// channel c becomes floor(c * Factor / 256) each frame). The design's three by default.
+// channel c becomes floor(c * Factor / 256) each frame). The window program's by default.
 struct TLinePalette {
-    std::vector<std::uint32_t> Colours{Rgb(0, 255, 0), Rgb(128, 0, 128), Rgb(255, 255, 0)};
+    std::vector<std::uint32_t> Colours = DesignLineColours();
     int Factor = 250;
 };
 
@@ -137,8 +153,7 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what, con
     const bool allFull = std::all_of(palette.Colours.begin(), palette.Colours.end(),
                                      [&](std::uint32_t c) { return seen.contains(c); });
     Check(strays == 0, ("every pixel of " + what + " is black or a faded line colour").c_str());
-    Check(allFull, palette.Colours.size() == 3 ? "lime, purple and yellow are shown at full colour"
-                                               : "every line's colour is shown at full colour");
+    Check(allFull, "every line is shown at full colour");
     Check(seen.size() > 30, "the trails fade through many levels");
 }
 

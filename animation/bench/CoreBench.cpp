@@ -182,8 +182,9 @@ void Strokes(benchmark::State& state, TSize size) {
         StepFrame(animation, random, target);
     }
     RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size), [&] {
-        MoveEndpoints(animation.Endpoints, animation.Bounds, random);
-        for (const TLine& line : Lines) {
+        MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, random);
+        for (std::size_t k = 0; k < DesignLineCount; ++k) {
+            const TLine& line = Lines[k];
             const TEndpoint& from = animation.Endpoints[line.From];
             const TEndpoint& to = animation.Endpoints[line.To];
             StrokeSegment(animation.TrailBitmap, from.X, from.Y, to.X, to.Y, line.Color);

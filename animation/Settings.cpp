@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "animation/Settings.h"
 
-#include <charconv>
+#include <algorithm>
 
 namespace skeinwell {
 
@@ -31,11 +31,14 @@ TParsedSetting ParseSetting(TSettingId id, std::string_view text) {
         }
         return {std::nullopt, std::string(info.Name) + " is one of " + words};
     }
-    // Digits only: no sign, no blanks, nothing after them.
+    // Digits only: no sign, no blanks, nothing after them. Past the range's top the value stops
+    // growing, so that no string of digits can overflow it.
     std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool number = !text.empty() && text.front() != '-' && error == std::errc{} &&
-                        end == text.data() + text.size();
+    bool number = !text.empty();
+    for (const char c : text) {
+        number = number && c >= '0' && c <= '9';
+        value = std::min<std::int64_t>(10 * value + (c - '0'), std::int64_t{info.Max} + 1);
+    }
     if (number && value >= info.Min && value <= info.Max) {
         return {static_cast<std::int32_t>(value), {}};
     }

@@ -1,34 +1,40 @@
 // SPDX-License-Identifier: MIT
-// The portable kernels, and the one place that chooses among them and the vector ones.
+// The portable kernels, the one table of kernel families, and the choice among them.
 #include "animation/PixelKernels.h"
 
 #include "animation/Fade.h"
 #include "animation/VectorKernels.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace skeinwell {
 
 namespace {
 
-// One fade of every byte value, by the formula as written: the product in 32 bits, the shift
-// unsigned.
-constexpr std::array<std::uint8_t, 256> FadedByte = [] {
-    std::array<std::uint8_t, 256> table{};
-    for (std::uint32_t c = 0; c < table.size(); ++c) {
-        table[c] = static_cast<std::uint8_t>(
-            (((c - FadeBackground) * std::uint32_t{FadeAlpha}) >> 8) + FadeBackground);
-    }
-    return table;
-}();
+// GCC 12.2, which Debian 12 ships, vectorises a loop of c * alpha >> 8 wrongly where the CPU has
+// no vector unit (RISC-V without V), in 64-bit registers (GCC bug 106322, fixed in 12.3): the
+// portable kernels, the reference every other kernel must match, are kept scalar.
+#if defined(__GNUC__) && !defined(__clang__)
+#define SKEINWELL_SCALAR_LOOPS __attribute__((optimize("no-tree-vectorize")))
+#else
+#define SKEINWELL_SCALAR_LOOPS
+#endif
 
-// One byte at a time, through the table: the reference every other kernel must match. The
-// arithmetic itself stays out of the loop: where the CPU has no vector unit (RISC-V without V),
-// GCC 12.2, which Debian 12 ships, vectorises that loop in 64-bit registers and gets it wrong
-// (GCC bug 106322, fixed in 12.3).
-void FadePortable(std::uint8_t* bytes, std::size_t count) {
+static_assert(FadeBackground == 0, "the kernels fade towards black");
+
+// The formula as written: the product in 32 bits, the shift unsigned.
+inline std::uint8_t Faded(std::uint8_t c, std::uint8_t alpha) {
+    return static_cast<std::uint8_t>((std::uint32_t{c} * alpha) >> 8);
+}
+
+// One byte at a time.
+SKEINWELL_SCALAR_LOOPS void FadePortable(std::uint8_t* bytes, std::size_t count,
+                                         std::uint8_t alpha) {
     for (std::size_t i = 0; i < count; ++i) {
-        bytes[i] = FadedByte[bytes[i]];
+        bytes[i] = Faded(bytes[i], alpha);
     }
 }
 
@@ -41,11 +47,12 @@ void ExpandPortable(const std::uint8_t* from, std::uint8_t* to, std::size_t pixe
     }
 }
 
-void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+SKEINWELL_SCALAR_LOOPS void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to,
+                                             std::size_t count, std::uint8_t alpha) {
     for (std::size_t i = 0; i < count; ++i, pixels += 3, to += 4) {
-        const std::uint8_t b = FadedByte[pixels[0]];
-        const std::uint8_t g = FadedByte[pixels[1]];
-        const std::uint8_t r = FadedByte[pixels[2]];
+        const std::uint8_t b = Faded(pixels[0], alpha);
+        const std::uint8_t g = Faded(pixels[1], alpha);
+        const std::uint8_t r = Faded(pixels[2], alpha);
         pixels[0] = b;
         pixels[1] = g;
         pixels[2] = r;
@@ -57,10 +64,10 @@ void FadeCopyPortable(std::uint8_t* pixels, std::uint8_t* to, std::size_t count)
 }
 
 // A vector kernel, finished by the portable one.
-template <std::size_t (*Vector)(std::uint8_t*, std::size_t)>
-void FadeWith(std::uint8_t* bytes, std::size_t count) {
-    const std::size_t done = Vector(bytes, count);
-    FadePortable(bytes + done, count - done);
+template <std::size_t (*Vector)(std::uint8_t*, std::size_t, std::uint8_t)>
+void FadeWith(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha) {
+    const std::size_t done = Vector(bytes, count, alpha);
+    FadePortable(bytes + done, count - done, alpha);
 }
 
 template <std::size_t (*Vector)(const std::uint8_t*, std::uint8_t*, std::size_t)>
@@ -69,123 +76,229 @@ void ExpandWith(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels) 
     ExpandPortable(from + 3 * done, to + 4 * done, pixels - done);
 }
 
-template <std::size_t (*Vector)(std::uint8_t*, std::uint8_t*, std::size_t)>
-void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
-    const std::size_t done = Vector(pixels, to, count);
-    FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done);
+template <std::size_t (*Vector)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t)>
+void FadeCopyWith(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
+    const std::size_t done = Vector(pixels, to, count, alpha);
+    FadeCopyPortable(pixels + 3 * done, to + 4 * done, count - done, alpha);
 }
 
-// Row after row of a run, through one kernel that the compiler can see.
-template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t)>
+// Row after row of a run, through one kernel that the compiler can see. Prefetching the rows two
+// or four below, their pixels or their pixels and copies, was tried: the hardware's own
+// prefetch already follows the stride, and the frame was as fast at 1080p and 4K and slower at
+// the design size.
+template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t, std::uint8_t)>
 void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
-                  std::ptrdiff_t toStride, std::size_t count, std::int32_t rows) {
+                  std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                  std::uint8_t alpha) {
     for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
-        FadeCopy(pixels, to, count);
+        FadeCopy(pixels, to, count, alpha);
     }
 }
 
-// A fused kernel's entry for a run, and for a run's rows.
-template <void (*FadeCopy)(std::uint8_t*, std::uint8_t*, std::size_t)>
-constexpr TFadeCopyKernel FadeCopyKernel(const char* name) {
-    return {name, FadeCopy, FadeCopyRows<FadeCopy>};
+// Row by row, by the formulas themselves.
+void StrokeBodyPortable(const stroke::TStrokeGeometry& s, std::int32_t first, std::int32_t count,
+                        stroke::TStrokeRows& rows) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const stroke::TSpan span = stroke::BodySpan(s, first + i);
+        rows.From[i] = stroke::FirstPixel(s, span.Lo);
+        rows.To[i] = stroke::LastPixel(s, span.Hi);
+    }
 }
 
-template <typename TKernel>
-struct TKernelSet {
-    std::array<TKernel, 4> Kernels{};
-    std::size_t Count = 0;
+void FillSpansPortable(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                       const stroke::TStrokeRows& rows, const TSpanColor& color) {
+    // Held here: a store through a byte pointer could, as far as the compiler knows, change them.
+    std::uint8_t* const bits = to.Bits;
+    std::uint8_t* const copyBits = to.CopyBits;
+    const std::ptrdiff_t stride = to.Stride;
+    const std::ptrdiff_t copyStride = to.CopyStride;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t from = rows.From[i];
+        const std::int32_t last = rows.To[i];
+        if (from > last) {
+            continue;
+        }
+        const std::int32_t y = first + i;
+        FillSpan24(bits + y * stride, from, last, color);
+        if (copyBits != nullptr) {
+            FillSpan32(copyBits + y * copyStride, from, last, color);
+        }
+    }
+}
 
-    void Add(TKernel kernel) { Kernels.at(Count++) = kernel; }
-    std::span<const TKernel> All() const { return {Kernels.data(), Count}; }
-};
+bool Always() {
+    return true;
+}
 
 #ifdef SKEINWELL_X86_KERNELS
-struct TX86Features {
-    bool Ssse3;
-    bool Avx2;
-};
-
-TX86Features AskTheCpu() {
+// Asked of the CPU through the compiler's own checks, which also ask whether the system saves
+// the registers.
+bool HasSsse3() {
     __builtin_cpu_init();
-    return {__builtin_cpu_supports("ssse3") != 0, __builtin_cpu_supports("avx2") != 0};
+    return __builtin_cpu_supports("ssse3") != 0;
+}
+
+bool HasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
 }
 #endif
+
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+bool HasAvx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0 &&
+           __builtin_cpu_supports("avx512vl") != 0 && __builtin_cpu_supports("avx512vbmi") != 0;
+}
+#endif
+
+struct TFamilyEntry {
+    TKernelFamily Kernels;
+    bool (*Runs)();
+};
+
+// Every family this build holds, each with its kernels and whether this CPU can run it. The
+// choice goes by order alone: of the families the CPU runs, the one listed last is the best, so
+// a new family goes after those it beats. A new kind of kernel is a new member of TKernelFamily,
+// given in every entry.
+constexpr TFamilyEntry Families[] = {
+    {{.Name = "portable",
+      .Fade = FadePortable,
+      .Expand = ExpandPortable,
+      .FadeCopy = FadeCopyPortable,
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>,
+      .StrokeBody = StrokeBodyPortable,
+      .FillSpans = FillSpansPortable},
+     Always},
+#if defined(SKEINWELL_X86_KERNELS)
+    // SSE2 is part of x86-64 itself, and has the fade only.
+    {{.Name = "sse2",
+      .Fade = FadeWith<vector::FadeSse2>,
+      .Expand = ExpandPortable,
+      .FadeCopy = FadeCopyPortable,
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>,
+      .StrokeBody = vector::StrokeBodySse2,
+      .FillSpans = FillSpansPortable},
+     Always},
+    {{.Name = "ssse3",
+      .Fade = FadeWith<vector::FadeSse2>,
+      .Expand = ExpandWith<vector::ExpandSsse3>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopySsse3>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySsse3>>,
+      .StrokeBody = vector::StrokeBodySse2,
+      .FillSpans = FillSpansPortable},
+     HasSsse3},
+    {{.Name = "avx2",
+      .Fade = FadeWith<vector::FadeAvx2>,
+      .Expand = ExpandWith<vector::ExpandAvx2>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>,
+      .StrokeBody = vector::StrokeBodyAvx2,
+      .FillSpans = FillSpansPortable},
+     HasAvx2},
+#ifdef SKEINWELL_X86_AVX512_KERNELS
+    {{.Name = "avx512",
+      .Fade = FadeWith<vector::FadeAvx512>,
+      .Expand = ExpandWith<vector::ExpandAvx512>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx512>>,
+      .StrokeBody = vector::StrokeBodyAvx512,
+      .FillSpans = vector::FillSpansAvx512},
+     HasAvx512},
+#endif
+#elif defined(SKEINWELL_NEON_KERNELS)
+    // NEON is part of every ARM64 CPU.
+    {{.Name = "neon",
+      .Fade = FadeWith<vector::FadeNeon>,
+      .Expand = ExpandWith<vector::ExpandNeon>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopyNeon>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyNeon>>,
+      .StrokeBody = vector::StrokeBodyNeon,
+      .FillSpans = FillSpansPortable},
+     Always},
+#elif defined(SKEINWELL_WASM_KERNELS)
+    // A module built with SIMD128 loads only where it runs.
+    {{.Name = "simd128",
+      .Fade = FadeWith<vector::FadeSimd128>,
+      .Expand = ExpandWith<vector::ExpandSimd128>,
+      .FadeCopy = FadeCopyWith<vector::FadeCopySimd128>,
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySimd128>>,
+      .StrokeBody = vector::StrokeBodySimd128,
+      .FillSpans = FillSpansPortable},
+     Always},
+#endif
+};
+
+constexpr std::size_t FamilyCount = std::size(Families);
+
+constexpr std::array<const char*, FamilyCount> FamilyNames = [] {
+    std::array<const char*, FamilyCount> names{};
+    for (std::size_t i = 0; i < FamilyCount; ++i) {
+        names[i] = Families[i].Kernels.Name;
+    }
+    return names;
+}();
 
 } // namespace
 
-std::span<const TFadeKernel> AvailableFadeKernels() {
-    static const TKernelSet<TFadeKernel> set = [] {
-        TKernelSet<TFadeKernel> kernels;
-        kernels.Add({"portable", FadePortable});
-#if defined(SKEINWELL_X86_KERNELS)
-        kernels.Add({"sse2", FadeWith<vector::FadeSse2>});
-        if (AskTheCpu().Avx2) {
-            kernels.Add({"avx2", FadeWith<vector::FadeAvx2>});
+std::span<const TKernelFamily> AvailableKernelFamilies() {
+    struct TAvailable {
+        std::array<TKernelFamily, FamilyCount> Families{};
+        std::size_t Count = 0;
+    };
+    static const TAvailable available = [] {
+        TAvailable runnable;
+        for (const TFamilyEntry& family : Families) {
+            if (family.Runs()) {
+                runnable.Families[runnable.Count++] = family.Kernels;
+            }
         }
-#elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add({"neon", FadeWith<vector::FadeNeon>});
-#elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add({"simd128", FadeWith<vector::FadeSimd128>});
-#endif
-        return kernels;
+        return runnable;
     }();
-    return set.All();
+    return {available.Families.data(), available.Count};
 }
 
-std::span<const TExpandKernel> AvailableExpandKernels() {
-    static const TKernelSet<TExpandKernel> set = [] {
-        TKernelSet<TExpandKernel> kernels;
-        kernels.Add({"portable", ExpandPortable});
-#if defined(SKEINWELL_X86_KERNELS)
-        const TX86Features cpu = AskTheCpu();
-        if (cpu.Ssse3) {
-            kernels.Add({"ssse3", ExpandWith<vector::ExpandSsse3>});
+std::span<const char* const> BuiltKernelFamilies() {
+    return FamilyNames;
+}
+
+const TKernelFamily& ChooseKernelFamily(std::string_view wanted, std::string& complaint) {
+    const std::span<const TKernelFamily> available = AvailableKernelFamilies();
+    const TKernelFamily& best = available.back();
+    if (wanted.empty()) {
+        return best;
+    }
+    const auto named = [wanted](const char* name) { return wanted == name; };
+    const auto found =
+        std::find_if(available.begin(), available.end(),
+                     [&](const TKernelFamily& family) { return named(family.Name); });
+    if (found != available.end()) {
+        return *found;
+    }
+    std::string runs;
+    for (const TKernelFamily& family : available) {
+        runs += runs.empty() ? "" : ", ";
+        runs += family.Name;
+    }
+    const bool built = std::any_of(FamilyNames.begin(), FamilyNames.end(), named);
+    complaint = "skeinwell: SKEINWELL_KERNELS=" + std::string(wanted) +
+                (built ? " is a kernel family this CPU cannot run" : " names no kernel family") +
+                " (this CPU runs " + runs + "); using " + best.Name;
+    return best;
+}
+
+const TKernelFamily& Kernels() {
+    static const TKernelFamily& chosen = []() -> const TKernelFamily& {
+        const char* const wanted = std::getenv("SKEINWELL_KERNELS");
+        std::string complaint;
+        const TKernelFamily& family =
+            ChooseKernelFamily(wanted != nullptr ? wanted : "", complaint);
+        if (!complaint.empty()) {
+            std::fprintf(stderr, "%s\n", complaint.c_str());
         }
-        if (cpu.Avx2) {
-            kernels.Add({"avx2", ExpandWith<vector::ExpandAvx2>});
-        }
-#elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add({"neon", ExpandWith<vector::ExpandNeon>});
-#elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add({"simd128", ExpandWith<vector::ExpandSimd128>});
-#endif
-        return kernels;
+        return family;
     }();
-    return set.All();
-}
-
-std::span<const TFadeCopyKernel> AvailableFadeCopyKernels() {
-    static const TKernelSet<TFadeCopyKernel> set = [] {
-        TKernelSet<TFadeCopyKernel> kernels;
-        kernels.Add(FadeCopyKernel<FadeCopyPortable>("portable"));
-#if defined(SKEINWELL_X86_KERNELS)
-        const TX86Features cpu = AskTheCpu();
-        if (cpu.Ssse3) {
-            kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopySsse3>>("ssse3"));
-        }
-        if (cpu.Avx2) {
-            kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopyAvx2>>("avx2"));
-        }
-#elif defined(SKEINWELL_NEON_KERNELS)
-        kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopyNeon>>("neon"));
-#elif defined(SKEINWELL_WASM_KERNELS)
-        kernels.Add(FadeCopyKernel<FadeCopyWith<vector::FadeCopySimd128>>("simd128"));
-#endif
-        return kernels;
-    }();
-    return set.All();
-}
-
-const TFadeKernel& FastestFadeKernel() {
-    return AvailableFadeKernels().back();
-}
-
-const TExpandKernel& FastestExpandKernel() {
-    return AvailableExpandKernels().back();
-}
-
-const TFadeCopyKernel& FastestFadeCopyKernel() {
-    return AvailableFadeCopyKernels().back();
+    return chosen;
 }
 
 } // namespace skeinwell

@@ -5,6 +5,7 @@
 #ifdef SKEINWELL_NEON_KERNELS
 
 #include "animation/Fade.h"
+#include "animation/StrokeLanes.h"
 
 #include <arm_neon.h>
 
@@ -12,33 +13,35 @@ namespace skeinwell::vector {
 
 namespace {
 
-// Widen while multiplying by 250, then narrow by 8: floor(c * 250 / 256) exactly, for every byte,
-// as long as the background is black.
+// Widen while multiplying by alpha, then narrow by 8: floor(c * alpha / 256) exactly, for every
+// byte and every factor, as long as the background is black. `alpha` holds the factor in each
+// byte.
 static_assert(FadeBackground == 0);
 
-inline uint8x16_t Fade16(uint8x16_t c) {
-    const uint16x8_t lo = vmull_u8(vget_low_u8(c), vdup_n_u8(FadeAlpha));
-    const uint16x8_t hi = vmull_high_u8(c, vdupq_n_u8(FadeAlpha));
+inline uint8x16_t Fade16(uint8x16_t c, uint8x16_t alpha) {
+    const uint16x8_t lo = vmull_u8(vget_low_u8(c), vget_low_u8(alpha));
+    const uint16x8_t hi = vmull_high_u8(c, alpha);
     return vshrn_high_n_u16(vshrn_n_u16(lo, 8), hi, 8);
 }
 
-inline uint8x8_t Fade8(uint8x8_t c) {
-    return vshrn_n_u16(vmull_u8(c, vdup_n_u8(FadeAlpha)), 8);
+inline uint8x8_t Fade8(uint8x8_t c, uint8x16_t alpha) {
+    return vshrn_n_u16(vmull_u8(c, vget_low_u8(alpha)), 8);
 }
 
 } // namespace
 
 // Two vectors a step, then one.
-std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count) {
+std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha) {
+    const uint8x16_t factor = vdupq_n_u8(alpha);
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const uint8x16_t a = vld1q_u8(bytes + i);
         const uint8x16_t b = vld1q_u8(bytes + i + 16);
-        vst1q_u8(bytes + i, Fade16(a));
-        vst1q_u8(bytes + i + 16, Fade16(b));
+        vst1q_u8(bytes + i, Fade16(a, factor));
+        vst1q_u8(bytes + i + 16, Fade16(b, factor));
     }
     for (; i + 16 <= count; i += 16) {
-        vst1q_u8(bytes + i, Fade16(vld1q_u8(bytes + i)));
+        vst1q_u8(bytes + i, Fade16(vld1q_u8(bytes + i), factor));
     }
     return i;
 }
@@ -60,29 +63,34 @@ std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t p
 }
 
 // Sixteen pixels a step, then eight: each channel faded in its own vector, stored back three
-// ways and four ways with an opaque one; black pixels, a step's worth, are passed by.
-std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+// ways and four ways with an opaque one. Black pixels are stored like the rest: a test for them
+// mispredicts on the edges of every trail.
+std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                         std::uint8_t alpha) {
+    const uint8x16_t factor = vdupq_n_u8(alpha);
     const uint8x16_t opaque = vdupq_n_u8(0xFF);
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
         const uint8x16x3_t bgr = vld3q_u8(pixels);
-        if (vmaxvq_u8(vorrq_u8(vorrq_u8(bgr.val[0], bgr.val[1]), bgr.val[2])) == 0) {
-            continue;
-        }
-        const uint8x16x3_t faded{{Fade16(bgr.val[0]), Fade16(bgr.val[1]), Fade16(bgr.val[2])}};
+        const uint8x16x3_t faded{
+            {Fade16(bgr.val[0], factor), Fade16(bgr.val[1], factor), Fade16(bgr.val[2], factor)}};
         vst3q_u8(pixels, faded);
         vst4q_u8(to, uint8x16x4_t{{faded.val[0], faded.val[1], faded.val[2], opaque}});
     }
     for (; i + 8 <= count; i += 8, pixels += 24, to += 32) {
         const uint8x8x3_t bgr = vld3_u8(pixels);
-        if (vmaxv_u8(vorr_u8(vorr_u8(bgr.val[0], bgr.val[1]), bgr.val[2])) == 0) {
-            continue;
-        }
-        const uint8x8x3_t faded{{Fade8(bgr.val[0]), Fade8(bgr.val[1]), Fade8(bgr.val[2])}};
+        const uint8x8x3_t faded{
+            {Fade8(bgr.val[0], factor), Fade8(bgr.val[1], factor), Fade8(bgr.val[2], factor)}};
         vst3_u8(pixels, faded);
         vst4_u8(to, uint8x8x4_t{{faded.val[0], faded.val[1], faded.val[2], vget_low_u8(opaque)}});
     }
     return i;
+}
+
+// A stroke's body, two rows a vector.
+void StrokeBodyNeon(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<2>(stroke, first, count, rows);
 }
 
 } // namespace skeinwell::vector

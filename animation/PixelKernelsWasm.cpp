@@ -6,6 +6,7 @@
 #ifdef SKEINWELL_WASM_KERNELS
 
 #include "animation/Fade.h"
+#include "animation/StrokeLanes.h"
 
 #include <wasm_simd128.h>
 
@@ -13,12 +14,12 @@ namespace skeinwell::vector {
 
 namespace {
 
-// Widen while multiplying by 250 and keep each product's high byte: floor(c * 250 / 256)
-// exactly, for every byte, as long as the background is black.
+// Widen while multiplying by alpha and keep each product's high byte: floor(c * alpha / 256)
+// exactly, for every byte and every factor, as long as the background is black. `alpha` holds
+// the factor in each byte.
 static_assert(FadeBackground == 0);
 
-inline v128_t Fade16(v128_t c) {
-    const v128_t alpha = wasm_u8x16_splat(FadeAlpha);
+inline v128_t Fade16(v128_t c, v128_t alpha) {
     const v128_t lo = wasm_u16x8_extmul_low_u8x16(c, alpha);
     const v128_t hi = wasm_u16x8_extmul_high_u8x16(c, alpha);
     return wasm_i8x16_shuffle(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
@@ -27,16 +28,17 @@ inline v128_t Fade16(v128_t c) {
 } // namespace
 
 // Two vectors a step, then one.
-std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count) {
+std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha) {
+    const v128_t factor = wasm_u8x16_splat(alpha);
     std::size_t i = 0;
     for (; i + 32 <= count; i += 32) {
         const v128_t a = wasm_v128_load(bytes + i);
         const v128_t b = wasm_v128_load(bytes + i + 16);
-        wasm_v128_store(bytes + i, Fade16(a));
-        wasm_v128_store(bytes + i + 16, Fade16(b));
+        wasm_v128_store(bytes + i, Fade16(a, factor));
+        wasm_v128_store(bytes + i + 16, Fade16(b, factor));
     }
     for (; i + 16 <= count; i += 16) {
-        wasm_v128_store(bytes + i, Fade16(wasm_v128_load(bytes + i)));
+        wasm_v128_store(bytes + i, Fade16(wasm_v128_load(bytes + i), factor));
     }
     return i;
 }
@@ -86,25 +88,31 @@ std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_
 
 // Sixteen pixels a step, as the expansion, with the three vectors faded on their way through:
 // the fade works on bytes wherever they lie, so the faded vectors are both stored back and
-// widened. Sixteen black pixels are passed by, their copy already black.
-std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count) {
+// widened. Black pixels are stored like the rest: a test for them mispredicts on the edges of
+// every trail.
+std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
+                            std::uint8_t alpha) {
+    const v128_t factor = wasm_u8x16_splat(alpha);
     std::size_t i = 0;
     for (; i + 16 <= count; i += 16, pixels += 48, to += 64) {
         const v128_t a = wasm_v128_load(pixels);
         const v128_t b = wasm_v128_load(pixels + 16);
         const v128_t c = wasm_v128_load(pixels + 32);
-        if (!wasm_v128_any_true(wasm_v128_or(wasm_v128_or(a, b), c))) {
-            continue;
-        }
-        const v128_t fadedA = Fade16(a);
-        const v128_t fadedB = Fade16(b);
-        const v128_t fadedC = Fade16(c);
+        const v128_t fadedA = Fade16(a, factor);
+        const v128_t fadedB = Fade16(b, factor);
+        const v128_t fadedC = Fade16(c, factor);
         wasm_v128_store(pixels, fadedA);
         wasm_v128_store(pixels + 16, fadedB);
         wasm_v128_store(pixels + 32, fadedC);
         Store64(to, Widen16(fadedA, fadedB, fadedC));
     }
     return i;
+}
+
+// A stroke's body, two rows a vector.
+void StrokeBodySimd128(const stroke::TStrokeGeometry& stroke, std::int32_t first,
+                       std::int32_t count, stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<2>(stroke, first, count, rows);
 }
 
 } // namespace skeinwell::vector

@@ -2,6 +2,8 @@
 // A view of 24-bit pixel memory: rows of blue, green, red, and their stride.
 #pragma once
 
+#include "animation/CacheLineMemory.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -10,9 +12,9 @@ namespace skeinwell {
 
 inline constexpr int BytesPerPixel = 3;
 
-// Bytes in one row of a 24-bit surface: 3 a pixel, rounded up to a multiple of 4.
+// Bytes in one row of a 24-bit surface: 3 a pixel, rounded up to whole cache lines.
 constexpr std::ptrdiff_t RowStride(std::int32_t width) {
-    return (std::ptrdiff_t{BytesPerPixel} * width + 3) & ~std::ptrdiff_t{3};
+    return CacheLineStride(width, BytesPerPixel);
 }
 
 // A window onto 24-bit pixel memory: rows top to bottom, pixels blue, green, red. The

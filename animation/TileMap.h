@@ -30,13 +30,14 @@ struct TRect {
 };
 
 // Each tile counts the fades it may still take before all its pixels are sure to be black: a
-// stroke sets the count to FadesToBlack, each fade of the tile takes one off, and at 0 the tile
+// stroke sets the count to FadesToBlackFor the surface's factor, each fade of the tile takes one
+// off, and at 0 the tile
 // is black and the fade passes it by. Tiles a frame faded or drew on are marked changed until
 // the next frame begins. Allocated once, with the surface.
 class TTileMap {
   public:
-    // The tiles of a width x height surface, all black and all changed.
-    void Reset(std::int32_t width, std::int32_t height);
+    // The tiles of a width x height surface that fades by `fadeAlpha`, all black and all changed.
+    void Reset(std::int32_t width, std::int32_t height, std::uint8_t fadeAlpha = FadeAlpha);
 
     std::int32_t Columns() const { return ColumnCount; }
     std::int32_t Rows() const { return RowCount; }
@@ -127,17 +128,21 @@ class TTileMap {
         }
     }
 
-    // Pixels from..to of row y were drawn on: their tiles are lit for FadesToBlack more fades,
-    // and changed.
+    // Pixels from..to of row y were drawn on: their tiles are lit for as many more fades as take
+    // a channel to black, and changed.
     // Inline: a stroke marks each of its spans, a few pixels of one tile, two at most.
     void MarkDrawn(std::int32_t y, std::int32_t from, std::int32_t to) {
         const std::size_t at = Index(0, y / TileHeight);
         const auto last = static_cast<std::size_t>(to / TileWidth);
         for (auto column = static_cast<std::size_t>(from / TileWidth); column <= last; ++column) {
-            FadesLeft[at + column] = FadesToBlack;
+            FadesLeft[at + column] = DrawnFades;
             ChangedFlags[at + column] = 1;
         }
     }
+    // The same for the rows of a stroke: pixels from[i]..to[i] of row first + i, for each i below
+    // count where from[i] <= to[i].
+    void MarkDrawnRows(std::int32_t first, std::int32_t count, const std::int32_t* from,
+                       const std::int32_t* to);
     // Anything may have been drawn anywhere.
     void MarkAllDrawn();
     // Every tile changed, whatever it holds.
@@ -177,6 +182,8 @@ class TTileMap {
     std::int32_t Height = 0;
     std::int32_t ColumnCount = 0;
     std::int32_t RowCount = 0;
+    // What a stroke sets its tiles' counts to.
+    std::uint8_t DrawnFades = FadesToBlack;
     std::vector<std::uint8_t> FadesLeft;
     std::vector<std::uint8_t> ChangedFlags;
     std::vector<TRun> RowRuns;

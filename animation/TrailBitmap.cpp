@@ -11,7 +11,7 @@
 
 namespace skeinwell {
 
-void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
+void TTrailBitmap::Create(std::int32_t width, std::int32_t height, std::uint8_t fadeAlpha) {
     if (width < 0 || height < 0) {
         throw std::invalid_argument("a surface cannot be " + std::to_string(width) + " x " +
                                     std::to_string(height) + " pixels");
@@ -23,7 +23,8 @@ void TTrailBitmap::Create(std::int32_t width, std::int32_t height) {
     }
     Bytes.assign(static_cast<std::size_t>(stride * height), 0);
     View = {Bytes.data(), width, height, stride};
-    Tiles.Reset(width, height);
+    Alpha = fadeAlpha;
+    Tiles.Reset(width, height, fadeAlpha);
     WholeFrameDue = true;
     CopyBits = nullptr;
 }
@@ -37,15 +38,15 @@ void ClearTrail(const TPixelView& surface) {
 
 void ClearTrail(TTrailBitmap& bitmap) {
     ClearTrail(bitmap.View);
-    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height());
+    bitmap.Tiles.Reset(bitmap.Width(), bitmap.Height(), bitmap.Alpha);
     bitmap.WholeFrameDue = true;
 }
 
-void FadeTrail(const TPixelView& surface) {
-    const auto fade = FastestFadeKernel().Fade;
+void FadeTrail(const TPixelView& surface, std::uint8_t alpha) {
+    const auto fade = Kernels().Fade;
     const auto rowBytes = static_cast<std::size_t>(surface.Width) * BytesPerPixel;
     for (std::int32_t y = 0; y < surface.Height; ++y) {
-        fade(surface.Row(y), rowBytes);
+        fade(surface.Row(y), rowBytes, alpha);
     }
 }
 
@@ -83,9 +84,10 @@ void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
         tiles.ClearChanged();
     }
 
-    const auto fade = FastestFadeKernel().Fade;
-    const auto fadeCopyRows = FastestFadeCopyKernel().FadeCopyRows;
-    const auto expand = FastestExpandKernel().Expand;
+    const auto fade = Kernels().Fade;
+    const auto fadeCopyRows = Kernels().FadeCopyRows;
+    const auto expand = Kernels().Expand;
+    const std::uint8_t alpha = bitmap.Alpha;
     const bool copyBlack = whole && copy.Bits != nullptr;
     for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
         std::uint8_t* const fadesLeft = tiles.FadesLeftRow(row);
@@ -102,19 +104,19 @@ void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
             std::uint8_t* from = view.Row(top) + std::ptrdiff_t{left} * BytesPerPixel;
             if (copy.Bits == nullptr) {
                 for (std::int32_t y = top; y < bottom; ++y, from += view.Stride) {
-                    fade(from, pixels * BytesPerPixel);
+                    fade(from, pixels * BytesPerPixel, alpha);
                 }
                 continue;
             }
             std::uint8_t* to = copy.Bits + top * copy.Stride + std::ptrdiff_t{left} * 4;
             if (run.Lit && !whole) {
-                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top);
+                fadeCopyRows(from, view.Stride, to, copy.Stride, pixels, bottom - top, alpha);
                 continue;
             }
             // The copy holds nothing of these pixels yet: all of it is written.
             for (std::int32_t y = top; y < bottom; ++y, from += view.Stride, to += copy.Stride) {
                 if (run.Lit) {
-                    fade(from, pixels * BytesPerPixel);
+                    fade(from, pixels * BytesPerPixel, alpha);
                 }
                 expand(from, to, pixels);
             }
@@ -129,8 +131,14 @@ void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     }
 }
 
+void TTrailBitmap::PaintSpans(std::int32_t first, std::int32_t count,
+                              const stroke::TStrokeRows& rows, const TSpanColor& color) {
+    Kernels().FillSpans({View.Bits, View.Stride, CopyBits, CopyStride}, first, count, rows, color);
+    Tiles.MarkDrawnRows(first, count, rows.From, rows.To);
+}
+
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {
-    const auto expand = FastestExpandKernel().Expand;
+    const auto expand = Kernels().Expand;
     const auto width = static_cast<std::size_t>(surface.Width);
     for (std::int32_t y = 0; y < surface.Height; ++y) {
         expand(surface.Row(y), to + y * toStride, width);

@@ -3,14 +3,15 @@
 // copy a frame keeps up to date as it draws.
 #pragma once
 
+#include "animation/CacheLineMemory.h"
 #include "animation/Color.h"
 #include "animation/PixelView.h"
 #include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
 #include "animation/TileMap.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace skeinwell {
 
@@ -31,16 +32,19 @@ struct TBgrx32Copy {
 // out writable pixels.
 class TTrailBitmap {
   public:
-    // Allocates a width x height surface, all bytes 0, and its tile map. Throws
-    // std::invalid_argument for a negative size and std::length_error for one that cannot be
-    // addressed.
-    void Create(std::int32_t width, std::int32_t height);
+    // Allocates a width x height surface, all bytes 0, and its tile map, for trails that fade by
+    // fadeAlpha / 256 a frame. Throws std::invalid_argument for a negative size and
+    // std::length_error for one that cannot be addressed.
+    void Create(std::int32_t width, std::int32_t height,
+                std::uint8_t fadeAlpha = skeinwell::FadeAlpha);
 
     std::int32_t Width() const { return View.Width; }
     std::int32_t Height() const { return View.Height; }
     std::ptrdiff_t Stride() const { return View.Stride; }
     const std::uint8_t* Row(std::int32_t y) const { return View.Row(y); }
     TConstPixelView Pixels() const { return View; }
+    // The factor each fade keeps of a channel, in 256ths.
+    std::uint8_t FadeAlpha() const { return Alpha; }
 
     // Writable pixels, for drawing that passes the frame's own fade and strokes by. Anything may
     // be written through them, so from here on every tile counts as lit, and the next frame
@@ -54,23 +58,21 @@ class TTrailBitmap {
     // Which tiles may hold a lit pixel, and which the last frame changed.
     const TTileMap& TileMap() const { return Tiles; }
 
-    // Pixels from..to (both included, on the bitmap) of row y to `color`, in the copy the last
-    // fade wrote too, if any, and their tiles marked drawn: one span of a stroke.
-    void PaintSpan(std::int32_t y, std::int32_t from, std::int32_t to, const TSpanColor& color) {
-        FillSpan24(View.Row(y), from, to, color);
-        if (CopyBits != nullptr) {
-            FillSpan32(CopyBits + y * CopyStride, from, to, color);
-        }
-        Tiles.MarkDrawn(y, from, to);
-    }
+    // Pixels rows.From[i] .. rows.To[i] (on the bitmap) of rows first + i, i below count, to
+    // `color`, in the copy the last fade wrote too, if any, and their tiles marked drawn: a run of
+    // a stroke's rows (see ForEachStrokeChunk), painted by the kernels' FillSpans.
+    void PaintSpans(std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows,
+                    const TSpanColor& color);
 
   private:
     friend void ClearTrail(TTrailBitmap& bitmap);
     friend void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy);
 
-    std::vector<std::uint8_t> Bytes;
+    // Each row on a cache line of its own (RowStride).
+    TCacheLineBytes Bytes;
     TPixelView View;
     TTileMap Tiles;
+    std::uint8_t Alpha = skeinwell::FadeAlpha;
     // Set when the pixels changed in a way the tiles do not tell: the next frame reports every
     // tile changed and writes its copy whole.
     bool WholeFrameDue = true;
@@ -84,11 +86,12 @@ class TTrailBitmap {
 void ClearTrail(const TPixelView& surface);
 void ClearTrail(TTrailBitmap& bitmap);
 
-// Darkens every channel once: c := ((c - FadeBackground) * FadeAlpha >> 8) + FadeBackground,
-// so with a black background c := floor(c * 250 / 256). In place; allocates nothing.
-void FadeTrail(const TPixelView& surface);
+// Darkens every channel once: c := ((c - FadeBackground) * alpha >> 8) + FadeBackground, so
+// with a black background c := floor(c * alpha / 256). In place; allocates nothing.
+void FadeTrail(const TPixelView& surface, std::uint8_t alpha = FadeAlpha);
 
-// Begins a frame on a bitmap with the fade that opens every frame: from here on the tile map's
+// Begins a frame on a bitmap with the fade that opens every frame, by the bitmap's own factor:
+// from here on the tile map's
 // changed tiles are this fade's and those of the strokes that follow. The fade visits only the
 // tiles that may hold a lit pixel (a black pixel stays black). With a copy, each faded pixel is
 // written to it in the same pass, and so are the strokes until the next frame begins; when the

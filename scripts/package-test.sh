@@ -200,10 +200,13 @@ $saver
 $saver_entry
 /usr/share/doc/skeinwell-screensaver/changelog.gz
 /usr/share/doc/skeinwell-screensaver/copyright
+/usr/share/man/man6/skeinwell-screensaver.6.gz
 /usr/share/man/man6/skeinwell-wayland.6.gz
 /usr/share/xscreensaver/config/skeinwell.xml")
 [[ "$(man -w 6 skeinwell)" == /usr/share/man/man6/skeinwell.6.gz ]] ||
     fail "man 6 skeinwell does not find the manual page"
+[[ "$(man -w 6 skeinwell-screensaver)" == /usr/share/man/man6/skeinwell-screensaver.6.gz ]] ||
+    fail "man 6 skeinwell-screensaver does not find the screensaver's manual page"
 [[ "$(man -w 6 skeinwell-wayland)" == /usr/share/man/man6/skeinwell-wayland.6.gz ]] ||
     fail "man 6 skeinwell-wayland does not find the Wayland screensaver's manual page"
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "the desktop entry"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "animation/Color.h"
+#include "animation/Fade.h"
 #include "animation/Lines.h"
 
 #include <cstddef>
@@ -13,9 +14,9 @@
 namespace skeinwell::oracles {
 
 // What one fade does, written out independently of the code under test: each channel becomes
-// floor(channel * 250 / 256).
-constexpr std::uint8_t FadedChannel(std::uint8_t channel) {
-    return static_cast<std::uint8_t>(channel * 250 / 256);
+// floor(channel * alpha / 256), at the design's factor floor(channel * 250 / 256).
+constexpr std::uint8_t FadedChannel(std::uint8_t channel, std::uint8_t alpha = FadeAlpha) {
+    return static_cast<std::uint8_t>(channel * alpha / 256);
 }
 
 constexpr TColor FadedOnce(TColor c) {
@@ -59,12 +60,12 @@ class TFadedColorSet {
     std::size_t Count = 0;
 };
 
-// Every colour the animation's trails may hold: black, and each line's colour faded any number
-// of times.
+// Every colour the design's trails may hold: black, and each of its lines' colours faded any
+// number of times.
 inline TFadedColorSet FadedLineColors() {
     TFadedColorSet colors;
-    for (const TLine& line : Lines) {
-        colors.AddFaded(line.Color);
+    for (std::size_t k = 0; k < DesignLineCount; ++k) {
+        colors.AddFaded(Lines[k].Color);
     }
     return colors;
 }

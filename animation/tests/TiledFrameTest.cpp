@@ -29,25 +29,31 @@ using testing::TCaptureTarget;
 // the points the animation moved to, the whole surface copied out.
 class TFullFrame {
   public:
-    TFullFrame(std::int32_t width, std::int32_t height)
-        : Stride(std::ptrdiff_t{4} * width), Copy(static_cast<std::size_t>(Stride * height)) {
+    TFullFrame(std::int32_t width, std::int32_t height, const TSettings& settings = {})
+        : Settings(settings), Stride(std::ptrdiff_t{4} * width),
+          Copy(static_cast<std::size_t>(Stride * height)) {
         Surface.Create(width, height);
         View = Surface.Pixels();
     }
 
     void Step(const TEndpoints& points) {
-        FadeTrail(View);
-        for (const TLine& line : Lines) {
+        FadeTrail(View, Settings.FadeAlpha());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(Settings.LineCount()); ++i) {
+            const TLine& line = Lines[i];
             StrokeSegment(View, points[line.From].X, points[line.From].Y, points[line.To].X,
-                          points[line.To].Y, line.Color);
+                          points[line.To].Y, LineColor(Settings.Colours(), i, FrameNumber),
+                          Settings.PenWidth());
         }
+        ++FrameNumber;
         CopyToBgrx32(View, Copy.data(), Stride);
     }
 
+    TSettings Settings;
     TTrailBitmap Surface;
     TPixelView View;
     std::ptrdiff_t Stride;
     std::vector<std::uint8_t> Copy;
+    std::uint32_t FrameNumber = 0;
 };
 
 struct TFrameCase {
@@ -177,6 +183,52 @@ TEST(TiledFrame, MatchesTheFullFrameWithItsCopy) {
     }
 }
 
+TSettings Chosen(std::int32_t lines, std::int32_t penWidth, std::string_view trail,
+                 std::int32_t speed, std::string_view colours) {
+    TSettings settings;
+    EXPECT_TRUE(settings.Set(TSettingId::LineCount, lines));
+    EXPECT_TRUE(settings.Set(TSettingId::Pen, penWidth));
+    EXPECT_TRUE(settings.Set(TSettingId::Trail, *ParseSetting(TSettingId::Trail, trail).Value));
+    EXPECT_TRUE(settings.Set(TSettingId::Speed, speed));
+    EXPECT_TRUE(
+        settings.Set(TSettingId::Colours, *ParseSetting(TSettingId::Colours, colours).Value));
+    return settings;
+}
+
+// A screensaver's settings: the most lines and the fewest, thin and wide pens, short and long
+// trails, slow and fast, classic and changing colours; each held to the full frame.
+TEST(TiledFrame, MatchesTheFullFrameAtOtherSettings) {
+    const struct {
+        TSettings Settings;
+        TFrameCase Size;
+    } cases[] = {
+        {Chosen(12, 1, "shortest", 9, "changing"), {"12 lines", 601, 305, 800}},
+        {Chosen(1, 8, "longest", 1, "classic"), {"1 line", 65, 17, 600}},
+        {Chosen(7, 2, "long", 6, "changing"), {"7 lines", 1283, 41, 400}},
+        {Chosen(5, 5, "short", 4, "classic"), {"5 lines", 7, 333, 400}},
+    };
+    for (const auto& [settings, c] : cases) {
+        TAnimation animation;
+        animation.Settings = settings;
+        TSeededRandom random(9);
+        InitAnimation(animation, c.Width, c.Height, random);
+        TFullFrame full(c.Width, c.Height, settings);
+        TBgrx32Target target(c.Width, c.Height);
+        for (int frame = 1; frame <= c.Frames; ++frame) {
+            const std::vector<std::uint8_t> before = SurfaceBytes(animation.TrailBitmap);
+            StepFrame(animation, random, target);
+            full.Step(animation.Endpoints);
+            const std::string where = Where(c, frame);
+            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
+            ExpectCopiesEqual(target, full, where);
+            ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 // Without a copy, as the window programs present today: the surface alone.
 TEST(TiledFrame, MatchesTheFullFrameWithoutACopy) {
     for (const TFrameCase& c : Cases) {
@@ -231,6 +283,58 @@ TEST(TiledFrame, MatchesTheFullFrameAcrossAResizeAndOutsideWrites) {
                 return;
             }
         }
+    }
+}
+
+// A bitmap that fades by another factor, against the full frame at that factor: its tiles stay
+// lit as long as that factor takes to black (255 takes 255 fades, 1 takes 2), and no longer.
+// Random lines, some far outside, for the first frames; then none, until all is black.
+TEST(TiledFrame, MatchesTheFullFrameAtOtherFactors) {
+    constexpr std::int32_t Width = 203;
+    constexpr std::int32_t Height = 71;
+    const std::uint8_t factors[] = {0, 1, 128, 200, 240, 250, 254, 255};
+    for (std::uint8_t alpha : factors) {
+        TTrailBitmap bitmap;
+        bitmap.Create(Width, Height, alpha);
+        EXPECT_EQ(bitmap.FadeAlpha(), alpha);
+        TFullFrame full(Width, Height);
+        TBgrx32Target target(Width, Height);
+        std::mt19937 engine(alpha + 1u);
+        const auto coordinate = [&](std::int32_t size) {
+            return static_cast<std::int32_t>(engine() % static_cast<unsigned>(size + 60)) - 30;
+        };
+        const int drawing = 150;
+        const int frames = drawing + FadesToBlackFor(alpha) + 1;
+        for (int frame = 1; frame <= frames; ++frame) {
+            const std::vector<std::uint8_t> before = SurfaceBytes(bitmap);
+            BeginFrameWithFade(bitmap, target.FrameCopy());
+            FadeTrail(full.View, alpha);
+            for (int line = 0; frame <= drawing && line < 3; ++line) {
+                const std::int32_t x1 = coordinate(Width), y1 = coordinate(Height);
+                const std::int32_t x2 = coordinate(Width), y2 = coordinate(Height);
+                const TColor color = engine() & 0xFFFFFF;
+                StrokeSegment(bitmap, x1, y1, x2, y2, color);
+                StrokeSegment(full.View, x1, y1, x2, y2, color);
+            }
+            target.PresentFrame(bitmap);
+            CopyToBgrx32(full.View, full.Copy.data(), full.Stride);
+            const std::string where =
+                "factor " + std::to_string(alpha) + ", frame " + std::to_string(frame);
+            ExpectSurfacesEqual(bitmap, full.Surface, where);
+            ExpectCopiesEqual(target, full, where);
+            ExpectTilesTellTheTruth(bitmap, before, where);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+        const TTileMap& tiles = bitmap.TileMap();
+        for (std::int32_t row = 0; row < tiles.Rows(); ++row) {
+            for (std::int32_t column = 0; column < tiles.Columns(); ++column) {
+                EXPECT_FALSE(tiles.Lit(column, row)) << "factor " << int{alpha};
+            }
+        }
+        StrokeSegment(bitmap, 0, 0, 0, 0, clLime);
+        EXPECT_EQ(tiles.FadesLeftAt(0, 0), FadesToBlackFor(alpha)) << "factor " << int{alpha};
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "animation/TrailBitmap.h"
 
+#include "animation/CacheLineMemory.h"
 #include "animation/StrokeSegment.h"
 #include "animation/oracles/GuardedSurface.h"
 #include "animation/oracles/PixelColor.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace skeinwell {
 namespace {
@@ -40,16 +42,32 @@ void FillWithNoise(const TPixelView& surface, std::uint32_t seed) {
     }
 }
 
+// Every row starts on a cache line, with no more than a line's worth of alignment after it.
 TEST(TrailBitmap, CreatesBlackAlignedRows) {
-    for (std::int32_t width : {1, 2, 3, 4, 601}) {
+    for (std::int32_t width : {1, 2, 3, 4, 21, 22, 601, 1920}) {
         TTrailBitmap bitmap;
         bitmap.Create(width, 3);
-        EXPECT_EQ(bitmap.Stride() % 4, 0);
+        EXPECT_EQ(bitmap.Stride() % 64, 0) << width;
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap.Row(0)) % 64, 0u) << width;
         EXPECT_GE(bitmap.Stride(), 3 * width);
-        EXPECT_LT(bitmap.Stride(), 3 * width + 4);
+        EXPECT_LT(bitmap.Stride(), 3 * width + 64);
         EXPECT_EQ(bitmap.Row(2) - bitmap.Row(0), 2 * bitmap.Stride());
         EXPECT_TRUE(std::all_of(bitmap.Row(0), bitmap.Row(2) + 3 * width,
                                 [](std::uint8_t b) { return b == 0; }));
+    }
+}
+
+// What a program that chooses its 32-bit copy's layout takes: rows of whole cache lines, in
+// memory that starts on one.
+TEST(TrailBitmap, OffersCacheLineRowsForACopy) {
+    const std::pair<std::int32_t, std::ptrdiff_t> strides[] = {
+        {0, 0}, {1, 64}, {16, 64}, {17, 128}, {601, 2432}, {1920, 7680}};
+    for (auto [width, stride] : strides) {
+        EXPECT_EQ(Bgrx32Stride(width), stride) << width;
+    }
+    for (std::size_t bytes : {1u, 63u, 4096u}) {
+        const TCacheLineBytes memory(bytes);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.data()) % 64, 0u) << bytes;
     }
 }
 

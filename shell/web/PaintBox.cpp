@@ -44,7 +44,7 @@ void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
 // The core's 24-to-32-bit copy, with its vector kernels, then red and blue swapped word by
 // word, a loop that compiles to vector shifts and masks; row by row, while the row is in cache.
 void TPaintBox::Convert(const skeinwell::TTrailBitmap& frame, const skeinwell::TRect& rect) {
-    const auto expand = skeinwell::FastestExpandKernel().Expand;
+    const auto expand = skeinwell::Kernels().Expand;
     const auto pixels = static_cast<std::size_t>(rect.Width);
     for (std::int32_t y = rect.Y; y < rect.Y + rect.Height; ++y) {
         std::uint32_t* const to = Rgba.data() +

@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
-void TSaverWindow::Create(const RECT& monitor, std::uint32_t salt, POINT cursor) {
+void TSaverWindow::Create(const RECT& monitor, std::uint32_t salt, POINT cursor,
+                          const skeinwell::TSettings& settings) {
     StartCursor = cursor;
-    CreateAnimated(salt, WS_EX_TOPMOST, WS_POPUP, monitor);
+    CreateAnimated(salt, settings, WS_EX_TOPMOST, WS_POPUP, monitor);
 }
 
 void TSaverWindow::Place(const RECT& monitor, POINT cursor) {

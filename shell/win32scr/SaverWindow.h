@@ -16,10 +16,11 @@
 // (WM_DISPLAYCHANGE) it tells OnDisplayChange, and the run places its windows again.
 class TSaverWindow : public TFrameWindow<TSaverWindow> {
   public:
-    // Creates the window over `monitor`, not yet shown; its animation's generator is seeded
-    // with `salt`. `cursor` is where the mouse was when the run started. Throws
-    // std::runtime_error with the reason.
-    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor);
+    // Creates the window over `monitor`, not yet shown, animating with `settings`; its
+    // animation's generator is seeded with `salt`. `cursor` is where the mouse was when the run
+    // started. Throws std::runtime_error with the reason.
+    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor,
+                const skeinwell::TSettings& settings);
     // Covers `monitor` instead, with an animation at its size when that changed; the mouse is
     // now at `cursor`.
     void Place(const RECT& monitor, POINT cursor);

@@ -7,6 +7,7 @@
 //                                 rectangles the page puts, and their share of the surface,
 //                                 a frame's mean) and one line per kernel
 #include "animation/AnimationFrame.h"
+#include "animation/Fade.h"
 #include "animation/PixelKernels.h"
 #include "shell/web/PaintBox.h"
 
@@ -74,22 +75,19 @@ int main(int argc, char** argv) {
     const auto pixels = static_cast<std::size_t>(Width) * Height;
     std::vector<std::uint8_t> narrow(3 * pixels, 0xC8);
     std::vector<std::uint8_t> wide(4 * pixels);
-    for (const skeinwell::TFadeKernel& kernel : skeinwell::AvailableFadeKernels()) {
-        std::printf("fade %s %.2f\n", kernel.Name,
-                    MedianMicroseconds(frames, [&] { kernel.Fade(narrow.data(), narrow.size()); }));
-    }
-    for (const skeinwell::TExpandKernel& kernel : skeinwell::AvailableExpandKernels()) {
-        std::printf("expand %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
-                        kernel.Expand(narrow.data(), wide.data(), pixels);
+    for (const skeinwell::TKernelFamily& kernels : skeinwell::AvailableKernelFamilies()) {
+        std::printf("fade %s %.2f\n", kernels.Name, MedianMicroseconds(frames, [&] {
+                        kernels.Fade(narrow.data(), narrow.size(), skeinwell::FadeAlpha);
                     }));
-    }
-    for (const skeinwell::TFadeCopyKernel& kernel : skeinwell::AvailableFadeCopyKernels()) {
+        std::printf("expand %s %.2f\n", kernels.Name, MedianMicroseconds(frames, [&] {
+                        kernels.Expand(narrow.data(), wide.data(), pixels);
+                    }));
         int fades = 0;
-        std::printf("fadecopy %s %.2f\n", kernel.Name, MedianMicroseconds(frames, [&] {
+        std::printf("fadecopy %s %.2f\n", kernels.Name, MedianMicroseconds(frames, [&] {
                         if (fades++ % 64 == 0) {
                             std::fill(narrow.begin(), narrow.end(), std::uint8_t{0xC8});
                         }
-                        kernel.FadeCopy(narrow.data(), wide.data(), pixels);
+                        kernels.FadeCopy(narrow.data(), wide.data(), pixels, skeinwell::FadeAlpha);
                     }));
     }
     return 0;

@@ -109,6 +109,37 @@ void FadeCopyRowsWith(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t*
                                    rows, alpha);
 }
 
+// Row by row, by the formulas themselves.
+void StrokeBodyPortable(const stroke::TStrokeGeometry& s, std::int32_t first, std::int32_t count,
+                        stroke::TStrokeRows& rows) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const stroke::TSpan span = stroke::BodySpan(s, first + i);
+        rows.From[i] = stroke::FirstPixel(s, span.Lo);
+        rows.To[i] = stroke::LastPixel(s, span.Hi);
+    }
+}
+
+void FillSpansPortable(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                       const stroke::TStrokeRows& rows, const TSpanColor& color) {
+    // Held here: a store through a byte pointer could, as far as the compiler knows, change them.
+    std::uint8_t* const bits = to.Bits;
+    std::uint8_t* const copyBits = to.CopyBits;
+    const std::ptrdiff_t stride = to.Stride;
+    const std::ptrdiff_t copyStride = to.CopyStride;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t from = rows.From[i];
+        const std::int32_t last = rows.To[i];
+        if (from > last) {
+            continue;
+        }
+        const std::int32_t y = first + i;
+        FillSpan24(bits + y * stride, from, last, color);
+        if (copyBits != nullptr) {
+            FillSpan32(copyBits + y * copyStride, from, last, color);
+        }
+    }
+}
+
 bool Always() {
     return true;
 }
@@ -149,7 +180,9 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadePortable,
       .Expand = ExpandPortable,
       .FadeCopy = FadeCopyPortable,
-      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>,
+      .StrokeBody = StrokeBodyPortable,
+      .FillSpans = FillSpansPortable},
      Always},
 #if defined(SKEINWELL_X86_KERNELS)
     // SSE2 is part of x86-64 itself, and has the fade only.
@@ -157,26 +190,34 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeSse2>,
       .Expand = ExpandPortable,
       .FadeCopy = FadeCopyPortable,
-      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyPortable>,
+      .StrokeBody = vector::StrokeBodySse2,
+      .FillSpans = FillSpansPortable},
      Always},
     {{.Name = "ssse3",
       .Fade = FadeWith<vector::FadeSse2>,
       .Expand = ExpandWith<vector::ExpandSsse3>,
       .FadeCopy = FadeCopyWith<vector::FadeCopySsse3>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySsse3>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySsse3>>,
+      .StrokeBody = vector::StrokeBodySse2,
+      .FillSpans = FillSpansPortable},
      HasSsse3},
     {{.Name = "avx2",
       .Fade = FadeWith<vector::FadeAvx2>,
       .Expand = ExpandWith<vector::ExpandAvx2>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
-      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx2>},
+      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx2>,
+      .StrokeBody = vector::StrokeBodyAvx2,
+      .FillSpans = FillSpansPortable},
      HasAvx2},
 #ifdef SKEINWELL_X86_AVX512_KERNELS
     {{.Name = "avx512",
       .Fade = FadeWith<vector::FadeAvx512>,
       .Expand = ExpandWith<vector::ExpandAvx512>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
-      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx512>},
+      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx512>,
+      .StrokeBody = vector::StrokeBodyAvx512,
+      .FillSpans = vector::FillSpansAvx512},
      HasAvx512},
 #endif
 #elif defined(SKEINWELL_NEON_KERNELS)
@@ -185,7 +226,9 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeNeon>,
       .Expand = ExpandWith<vector::ExpandNeon>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyNeon>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyNeon>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyNeon>>,
+      .StrokeBody = vector::StrokeBodyNeon,
+      .FillSpans = FillSpansPortable},
      Always},
 #elif defined(SKEINWELL_WASM_KERNELS)
     // A module built with SIMD128 loads only where it runs.
@@ -193,7 +236,9 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeSimd128>,
       .Expand = ExpandWith<vector::ExpandSimd128>,
       .FadeCopy = FadeCopyWith<vector::FadeCopySimd128>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySimd128>>},
+      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopySimd128>>,
+      .StrokeBody = vector::StrokeBodySimd128,
+      .FillSpans = FillSpansPortable},
      Always},
 #endif
 };

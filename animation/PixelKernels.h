@@ -3,6 +3,9 @@
 // set, and the family a program uses.
 #pragma once
 
+#include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -35,6 +38,16 @@ struct TKernelFamily {
     void (*FadeCopyRows)(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
                          std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
                          std::uint8_t alpha);
+
+    // The pixels a stroke's body covers in a run of rows, several rows at a time (see
+    // TStrokeBodyKernel): each row's the same as the formulas worked out for it alone.
+    stroke::TStrokeBodyKernel StrokeBody;
+
+    // Paints rows first .. first + count - 1 of a stroke (count <= StrokeChunkRows): pixels
+    // rows.From[i] .. rows.To[i] of row first + i, where there are any, to `color`, in both
+    // layouts of `to`: the bytes FillSpan24 and FillSpan32 write, and no others.
+    void (*FillSpans)(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                      const stroke::TStrokeRows& rows, const TSpanColor& color);
 };
 
 // The families this build holds and this CPU can run: the portable one first, the best last.

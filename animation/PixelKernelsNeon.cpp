@@ -5,6 +5,7 @@
 #ifdef SKEINWELL_NEON_KERNELS
 
 #include "animation/Fade.h"
+#include "animation/StrokeLanes.h"
 
 #include <arm_neon.h>
 
@@ -84,6 +85,12 @@ std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
         vst4_u8(to, uint8x8x4_t{{faded.val[0], faded.val[1], faded.val[2], vget_low_u8(opaque)}});
     }
     return i;
+}
+
+// A stroke's body, two rows a vector.
+void StrokeBodyNeon(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<2>(stroke, first, count, rows);
 }
 
 } // namespace skeinwell::vector

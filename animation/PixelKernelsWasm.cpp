@@ -6,6 +6,7 @@
 #ifdef SKEINWELL_WASM_KERNELS
 
 #include "animation/Fade.h"
+#include "animation/StrokeLanes.h"
 
 #include <wasm_simd128.h>
 
@@ -106,6 +107,12 @@ std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t 
         Store64(to, Widen16(fadedA, fadedB, fadedC));
     }
     return i;
+}
+
+// A stroke's body, two rows a vector.
+void StrokeBodySimd128(const stroke::TStrokeGeometry& stroke, std::int32_t first,
+                       std::int32_t count, stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<2>(stroke, first, count, rows);
 }
 
 } // namespace skeinwell::vector

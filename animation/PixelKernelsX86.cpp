@@ -7,8 +7,10 @@
 #ifdef SKEINWELL_X86_KERNELS
 
 #include "animation/Fade.h"
+#include "animation/StrokeLanes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <immintrin.h>
 
 namespace skeinwell::vector {
@@ -278,6 +280,18 @@ FadeCopyRowsAvx2(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
     return count;
 }
 
+// A stroke's body in 2 and 4 rows a step.
+void StrokeBodySse2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<2>(stroke, first, count, rows);
+}
+
+__attribute__((target("avx2"))) void StrokeBodyAvx2(const stroke::TStrokeGeometry& stroke,
+                                                    std::int32_t first, std::int32_t count,
+                                                    stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<4>(stroke, first, count, rows);
+}
+
 #ifdef SKEINWELL_X86_AVX512_KERNELS
 
 // The AVX-512 kernels' instruction sets, as a target attribute.
@@ -463,6 +477,60 @@ FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to
         FadeCopyRun64(pixels, to, count, factor);
     }
     return count;
+}
+
+// A stroke's body in 8 rows a step.
+__attribute__((target(SKEINWELL_AVX512))) void
+StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                 stroke::TStrokeRows& rows) {
+    stroke::BodyInLanes<8>(stroke, first, count, rows);
+}
+
+// Each span one masked store in each layout, up to 21 pixels (63 bytes) of 24-bit ones and 16 of
+// 32-bit ones; longer ones a store a step before it. A 24-bit step of 63 bytes ends where a
+// pixel does, so every store begins with blue.
+__attribute__((target(SKEINWELL_AVX512))) void
+FillSpansAvx512(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                const stroke::TStrokeRows& rows, const TSpanColor& color) {
+    const auto part = [&](int k) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(color.Bgr[k]));
+    };
+    // Bytes 16, 32 and 48 are 1, 2 and 0 bytes into a pixel.
+    const __m512i bgr = _mm512_inserti32x4(
+        _mm512_inserti32x4(_mm512_inserti32x4(_mm512_castsi128_si512(part(0)), part(1), 1), part(2),
+                           2),
+        part(0), 3);
+    std::uint32_t bgrx = 0;
+    std::memcpy(&bgrx, color.Bgrx, 4);
+    const __m512i pixels32 = _mm512_set1_epi32(static_cast<int>(bgrx));
+    // Held here: a store through a byte pointer could, as far as the compiler knows, change them.
+    std::uint8_t* const bits = to.Bits;
+    std::uint8_t* const copyBits = to.CopyBits;
+    const std::ptrdiff_t stride = to.Stride;
+    const std::ptrdiff_t copyStride = to.CopyStride;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t from = rows.From[i];
+        if (from > rows.To[i]) {
+            continue;
+        }
+        const std::int32_t y = first + i;
+        const auto pixels = static_cast<std::size_t>(rows.To[i] - from + 1);
+        std::uint8_t* p = bits + y * stride + std::ptrdiff_t{from} * BytesPerPixel;
+        std::size_t bytes = pixels * BytesPerPixel;
+        for (; bytes > 63; bytes -= 63, p += 63) {
+            _mm512_mask_storeu_epi8(p, (__mmask64{1} << 63) - 1, bgr);
+        }
+        _mm512_mask_storeu_epi8(p, (__mmask64{1} << bytes) - 1, bgr);
+        if (copyBits == nullptr) {
+            continue;
+        }
+        std::uint8_t* q = copyBits + y * copyStride + std::ptrdiff_t{from} * 4;
+        std::size_t left = pixels;
+        for (; left > 16; left -= 16, q += 64) {
+            _mm512_storeu_si512(q, pixels32);
+        }
+        _mm512_mask_storeu_epi32(q, static_cast<__mmask16>((1u << left) - 1), pixels32);
+    }
 }
 
 #undef SKEINWELL_AVX512

@@ -24,6 +24,9 @@ class TSeededRandom final : public TRandom {
 
     // Reseeds from the system clock, so that every run starts differently. Generators seeded at
     // the same moment (one for each monitor) tell themselves apart by `salt`.
+    // Benchmarks and tests that want a run repeated set the environment variable SKEINWELL_SEED
+    // to a whole number 0 .. 4294967295, which then stands in for the clock (the salt still
+    // counts). A value that is no such number is reported once on stderr, and the clock used.
     void SeedFromClock(std::uint32_t salt = 0);
     std::int32_t Random(std::int32_t n) override;
 

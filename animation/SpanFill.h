@@ -29,6 +29,15 @@ struct TSpanColor {
     }
 };
 
+// Where spans of one colour go: 24-bit rows, row y at Bits + y * Stride, and rows of a 32-bit copy
+// of them at CopyBits + y * CopyStride, or no copy where CopyBits is null.
+struct TSpanRows {
+    std::uint8_t* Bits;
+    std::ptrdiff_t Stride;
+    std::uint8_t* CopyBits;
+    std::ptrdiff_t CopyStride;
+};
+
 // Pixels from..to (both included, from <= to) of a 24-bit row. Stores overlap rather than loop
 // over the last few bytes; none reaches past the run.
 inline void FillSpan24(std::uint8_t* row, std::int32_t from, std::int32_t to,

@@ -2,12 +2,12 @@
 // The stroke's set-up: the clipper, and what each row's span is worked out from.
 #include "animation/StrokeSpans.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace skeinwell::stroke {
 
 namespace {
-
-// Points farther than this outside the surface cannot cover any of its pixels.
-constexpr double ClipMargin = PenRadius + 1.0;
 
 // Liang-Barsky: shortens a-b to the part inside [minX, maxX] x [minY, maxY]. False when no part
 // of it is inside. Ends already inside are left exactly as they were.
@@ -46,29 +46,40 @@ bool ClipSegment(TPoint& a, TPoint& b, double minX, double minY, double maxX, do
 } // namespace
 
 bool PrepareStroke(std::int32_t width, std::int32_t height, std::int32_t x1, std::int32_t y1,
-                   std::int32_t x2, std::int32_t y2, TStrokeGeometry& stroke) {
+                   std::int32_t x2, std::int32_t y2, std::int32_t penWidth,
+                   TStrokeGeometry& stroke) {
+    if (penWidth < MinPenWidth || penWidth > MaxPenWidth) {
+        throw std::invalid_argument("a pen " + std::to_string(penWidth) +
+                                    " pixels wide; strokes are " + std::to_string(MinPenWidth) +
+                                    " to " + std::to_string(MaxPenWidth) + " pixels wide");
+    }
     if (width <= 0 || height <= 0) {
         return false;
     }
-    // Every int32_t is exact in a double, and so is every difference of two of them.
-    TPoint a{double(x1), double(y1)};
-    TPoint b{double(x2), double(y2)};
-    if (!ClipSegment(a, b, -ClipMargin, -ClipMargin, width - 1 + ClipMargin,
-                     height - 1 + ClipMargin)) {
+    // Every int32_t is exact in a double, and so is every difference of two of them, and every
+    // half of one.
+    const double radius = penWidth / 2.0;
+    const double offset = penWidth % 2 == 0 ? 0.5 : 0.0;
+    TPoint a{double(x1) - offset, double(y1) - offset};
+    TPoint b{double(x2) - offset, double(y2) - offset};
+    // Points farther than this outside the surface cannot cover any of its pixels.
+    const double margin = radius + 1.0;
+    if (!ClipSegment(a, b, -margin, -margin, width - 1 + margin, height - 1 + margin)) {
         return false;
     }
     // From here on every coordinate lies within a few pixels of the surface.
     const double dx = b.X - a.X;
     const double dy = b.Y - a.Y;
     const double length2 = dx * dx + dy * dy;
-    const auto top = static_cast<std::int32_t>(std::ceil(std::min(a.Y, b.Y) - PenRadius));
-    const auto bottom = static_cast<std::int32_t>(std::floor(std::max(a.Y, b.Y) + PenRadius));
+    const auto top = static_cast<std::int32_t>(std::ceil(std::min(a.Y, b.Y) - radius));
+    const auto bottom = static_cast<std::int32_t>(std::floor(std::max(a.Y, b.Y) + radius));
     stroke = {a,
               b,
+              radius,
               dx,
               dy,
               length2,
-              PenRadius * std::sqrt(length2) + Tolerance,
+              radius * std::sqrt(length2) + Tolerance,
               dx != 0.0 ? 1.0 / dx : 0.0,
               dy != 0.0 ? 1.0 / dy : 0.0,
               std::max(top, 0),

@@ -59,4 +59,31 @@ void TTileMap::ClearChanged() {
     std::fill(ChangedFlags.begin(), ChangedFlags.end(), std::uint8_t{0});
 }
 
+void TTileMap::MarkDrawnRows(std::int32_t first, std::int32_t count, const std::int32_t* from,
+                             const std::int32_t* to) {
+    // Held here, as a byte stored through one pointer might otherwise be the next one.
+    std::uint8_t* const fadesLeft = FadesLeft.data();
+    std::uint8_t* const changed = ChangedFlags.data();
+    const std::uint8_t fades = DrawnFades;
+    const auto columns = static_cast<std::size_t>(ColumnCount);
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (from[i] > to[i]) {
+            continue;
+        }
+        // Rows and pixels are never negative here. Most spans lie in one tile or two: their
+        // first and last tile are marked without a branch, and any between them after.
+        const std::size_t at = static_cast<std::size_t>(first + i) / TileHeight * columns;
+        const std::size_t firstTile = at + static_cast<std::size_t>(from[i]) / TileWidth;
+        const std::size_t lastTile = at + static_cast<std::size_t>(to[i]) / TileWidth;
+        fadesLeft[firstTile] = fades;
+        changed[firstTile] = 1;
+        fadesLeft[lastTile] = fades;
+        changed[lastTile] = 1;
+        for (std::size_t tile = firstTile + 1; tile < lastTile; ++tile) {
+            fadesLeft[tile] = fades;
+            changed[tile] = 1;
+        }
+    }
+}
+
 } // namespace skeinwell

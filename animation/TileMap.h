@@ -139,6 +139,10 @@ class TTileMap {
             ChangedFlags[at + column] = 1;
         }
     }
+    // The same for the rows of a stroke: pixels from[i]..to[i] of row first + i, for each i below
+    // count where from[i] <= to[i].
+    void MarkDrawnRows(std::int32_t first, std::int32_t count, const std::int32_t* from,
+                       const std::int32_t* to);
     // Anything may have been drawn anywhere.
     void MarkAllDrawn();
     // Every tile changed, whatever it holds.

@@ -131,6 +131,12 @@ void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
     }
 }
 
+void TTrailBitmap::PaintSpans(std::int32_t first, std::int32_t count,
+                              const stroke::TStrokeRows& rows, const TSpanColor& color) {
+    Kernels().FillSpans({View.Bits, View.Stride, CopyBits, CopyStride}, first, count, rows, color);
+    Tiles.MarkDrawnRows(first, count, rows.From, rows.To);
+}
+
 void CopyToBgrx32(const TConstPixelView& surface, std::uint8_t* to, std::ptrdiff_t toStride) {
     const auto expand = Kernels().Expand;
     const auto width = static_cast<std::size_t>(surface.Width);

@@ -7,6 +7,7 @@
 #include "animation/Color.h"
 #include "animation/PixelView.h"
 #include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
 #include "animation/TileMap.h"
 
 #include <cstddef>
@@ -57,15 +58,11 @@ class TTrailBitmap {
     // Which tiles may hold a lit pixel, and which the last frame changed.
     const TTileMap& TileMap() const { return Tiles; }
 
-    // Pixels from..to (both included, on the bitmap) of row y to `color`, in the copy the last
-    // fade wrote too, if any, and their tiles marked drawn: one span of a stroke.
-    void PaintSpan(std::int32_t y, std::int32_t from, std::int32_t to, const TSpanColor& color) {
-        FillSpan24(View.Row(y), from, to, color);
-        if (CopyBits != nullptr) {
-            FillSpan32(CopyBits + y * CopyStride, from, to, color);
-        }
-        Tiles.MarkDrawn(y, from, to);
-    }
+    // Pixels rows.From[i] .. rows.To[i] (on the bitmap) of rows first + i, i below count, to
+    // `color`, in the copy the last fade wrote too, if any, and their tiles marked drawn: a run of
+    // a stroke's rows (see ForEachStrokeChunk), painted by the kernels' FillSpans.
+    void PaintSpans(std::int32_t first, std::int32_t count, const stroke::TStrokeRows& rows,
+                    const TSpanColor& color);
 
   private:
     friend void ClearTrail(TTrailBitmap& bitmap);

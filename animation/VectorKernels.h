@@ -14,6 +14,9 @@
 // takes its factor, alpha, as the portable one does. A kernel for a run's rows does the same
 // part of every row, and returns how much that was of each.
 
+#include "animation/SpanFill.h"
+#include "animation/StrokeSpans.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -46,6 +49,10 @@ std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t cou
 std::size_t FadeCopyRowsAvx2(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
                              std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
                              std::uint8_t alpha);
+void StrokeBodySse2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
+void StrokeBodyAvx2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
 #endif
 
 #ifdef SKEINWELL_X86_AVX512_KERNELS
@@ -59,6 +66,10 @@ std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t c
 std::size_t FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
                                std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
                                std::uint8_t alpha);
+void StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                      stroke::TStrokeRows& rows);
+void FillSpansAvx512(const TSpanRows& to, std::int32_t first, std::int32_t count,
+                     const stroke::TStrokeRows& rows, const TSpanColor& color);
 #endif
 
 #ifdef SKEINWELL_NEON_KERNELS
@@ -67,6 +78,8 @@ std::size_t FadeNeon(std::uint8_t* bytes, std::size_t count, std::uint8_t alpha)
 std::size_t ExpandNeon(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyNeon(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha);
+void StrokeBodyNeon(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
+                    stroke::TStrokeRows& rows);
 #endif
 
 #ifdef SKEINWELL_WASM_KERNELS
@@ -75,6 +88,8 @@ std::size_t FadeSimd128(std::uint8_t* bytes, std::size_t count, std::uint8_t alp
 std::size_t ExpandSimd128(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopySimd128(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                             std::uint8_t alpha);
+void StrokeBodySimd128(const stroke::TStrokeGeometry& stroke, std::int32_t first,
+                       std::int32_t count, stroke::TStrokeRows& rows);
 #endif
 
 } // namespace skeinwell::vector

@@ -171,6 +171,28 @@ void FrameWithCopy(benchmark::State& state, TSize size, bool kept) {
     state.SetLabel(Kernels().Name);
 }
 
+// The frame's three strokes alone, in the same steady state as FrameAndCopy and with its copy,
+// the points moving as they do there: what the strokes cost of a frame, against the same memcpy.
+void Strokes(benchmark::State& state, TSize size) {
+    TAnimation animation;
+    TSeededRandom random(1);
+    InitAnimation(animation, size.Width, size.Height, random);
+    TBgrx32Target target(size, true);
+    for (int frame = 0; frame < 300; ++frame) {
+        StepFrame(animation, random, target);
+    }
+    RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size), [&] {
+        MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, random);
+        for (std::size_t k = 0; k < DesignLineCount; ++k) {
+            const TLine& line = Lines[k];
+            const TEndpoint& from = animation.Endpoints[line.From];
+            const TEndpoint& to = animation.Endpoints[line.To];
+            StrokeSegment(animation.TrailBitmap, from.X, from.Y, to.X, to.Y, line.Color);
+        }
+        benchmark::ClobberMemory();
+    });
+}
+
 // Passes everything on to the reporter the command line chose, keeping the median ratios.
 class TRatioSummary final : public benchmark::BenchmarkReporter {
   public:
@@ -198,12 +220,21 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
             double Most; // 0: no target
         };
         const TTarget targets[] = {
-            {"FadeTrail", Sizes[0], 1.5},          {"FadeTrail", Sizes[1], 0.0},
-            {"FadeTrail", Sizes[2], 1.0},          {"StepFrame", Sizes[0], 2.0},
-            {"StepFrame", Sizes[1], 0.0},          {"StepFrame", Sizes[2], 0.0},
-            {"FrameAndCopy", Sizes[0], 0.9},       {"FrameAndCopy", Sizes[1], 0.4},
-            {"FrameAndCopy", Sizes[2], 0.2},       {"FrameThenWholeCopy", Sizes[0], 0.0},
-            {"FrameThenWholeCopy", Sizes[1], 0.0}, {"FrameThenWholeCopy", Sizes[2], 0.0},
+            {"FadeTrail", Sizes[0], 1.5},
+            {"FadeTrail", Sizes[1], 0.0},
+            {"FadeTrail", Sizes[2], 1.0},
+            {"StepFrame", Sizes[0], 2.0},
+            {"StepFrame", Sizes[1], 0.0},
+            {"StepFrame", Sizes[2], 0.0},
+            {"FrameAndCopy", Sizes[0], 0.9},
+            {"FrameAndCopy", Sizes[1], 0.3},
+            {"FrameAndCopy", Sizes[2], 0.07},
+            {"FrameThenWholeCopy", Sizes[0], 0.0},
+            {"FrameThenWholeCopy", Sizes[1], 0.0},
+            {"FrameThenWholeCopy", Sizes[2], 0.0},
+            {"Strokes", Sizes[0], 0.0},
+            {"Strokes", Sizes[1], 0.0},
+            {"Strokes", Sizes[2], 0.0},
         };
         bool header = false;
         for (const TTarget& t : targets) {
@@ -217,9 +248,9 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
                                      "with their copy):\n");
                 header = true;
             }
-            char target[24] = "";
+            char target[40] = "";
             if (t.Most > 0) {
-                std::snprintf(target, sizeof target, "target <= %.1f %s", t.Most,
+                std::snprintf(target, sizeof target, "target <= %.2g %s", t.Most,
                               ratio->second <= t.Most ? "ok" : "MISSED");
             }
             std::fprintf(stderr, "  %-24s %6.2fx  %s\n", ratio->first.c_str(), ratio->second,
@@ -247,6 +278,7 @@ int main(int argc, char** argv) {
                                      size, true);
         benchmark::RegisterBenchmark(("FrameThenWholeCopy/" + SizeName(size)).c_str(),
                                      FrameWithCopy, size, false);
+        benchmark::RegisterBenchmark(("Strokes/" + SizeName(size)).c_str(), Strokes, size);
     }
     // Repeated runs and their medians, unless the command line asks otherwise: this machine
     // is shared, and one run can land on a busy moment.

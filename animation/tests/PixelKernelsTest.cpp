@@ -14,7 +14,9 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <span>
 #include <string>
@@ -438,6 +440,160 @@ TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, FadeCopyKernel,
+                         ::testing::ValuesIn(BuiltKernelFamilies().begin(),
+                                             BuiltKernelFamilies().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
+
+class StrokeBodyKernel : public TFamilyTest {};
+
+// Segments of every kind a stroke's rows can meet, for a width x height surface: random ones in
+// and around it, points, straight and diagonal lines, ones of whole-number lengths, nearly flat
+// and nearly upright ones, long ones across many chunks of rows, and ones far outside or from
+// one end of int32_t to the other.
+std::vector<std::array<std::int32_t, 4>> SegmentsFor(std::int32_t width, std::int32_t height,
+                                                     int randomCount, std::mt19937& engine) {
+    constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
+    const auto in = [&](std::int32_t size) {
+        return std::uniform_int_distribution<std::int32_t>(-12, size + 12)(engine);
+    };
+    const auto far = [&] {
+        return std::uniform_int_distribution<std::int32_t>(-2000000000, 2000000000)(engine);
+    };
+    std::vector<std::array<std::int32_t, 4>> segments = {
+        {0, 0, 0, 0},
+        {width - 1, height - 1, width - 1, height - 1},
+        {-1, -1, -1, -1},
+        {width + 4, 0, width + 4, 0},
+        {0, 0, width - 1, height - 1},
+        {width - 1, 0, 0, height - 1},
+        {IntMin, IntMin, IntMax, IntMax},
+        {IntMax, IntMin, IntMin, IntMax},
+        {IntMin, height / 2, IntMax, height / 2},
+        {width / 2, IntMin, width / 2, IntMax},
+        {IntMin, IntMax, IntMin + 1, IntMax},
+        {-1000000000, -999999990, 1000000000, 1000000010},
+    };
+    for (int i = 0; i < randomCount; ++i) {
+        const std::int32_t x = in(width);
+        const std::int32_t y = in(height);
+        const std::int32_t d = in(std::max(width, height));
+        segments.push_back({in(width), in(height), in(width), in(height)});
+        segments.push_back({x, y, x, y});
+        segments.push_back({x, y, in(width), y});
+        segments.push_back({x, y, x, in(height)});
+        segments.push_back({x, y, x + d, y + d});
+        segments.push_back({x, y, x + d, y - d});
+        // Lengths that are whole numbers put more of the bounds exactly on pixel centres.
+        const std::int32_t k = 1 + d % 9;
+        segments.push_back({x, y, x + 3 * k, y - 4 * k});
+        segments.push_back({x, y, x - 12 * k, y - 5 * k});
+        segments.push_back({x, y, x + 3 * d + 1, y + 1});
+        segments.push_back({x, y, x - 1, y + 3 * d + 1});
+        segments.push_back({x, -40, in(width), height + 40});
+        segments.push_back({far(), far(), far(), far()});
+        segments.push_back({x, y, far(), far()});
+    }
+    return segments;
+}
+
+// Every span the family's kernel gives, through the chunked rows and the ends' discs, against
+// the formulas worked out one row at a time: the same rows, the same pixels, at every pen width.
+TEST_P(StrokeBodyKernel, GivesTheFormulasSpansForEverySegment) {
+    const TKernelFamily& kernel = Family();
+    using TCalls = std::vector<std::array<std::int32_t, 3>>;
+    struct TSurface {
+        std::int32_t Width;
+        std::int32_t Height;
+        int RandomCount;
+    };
+    const TSurface surfaces[] = {{601, 305, 40}, {37, 203, 30}, {1, 1, 5}, {3, 97, 10}};
+    std::mt19937 engine(26);
+    for (const TSurface& surface : surfaces) {
+        for (std::int32_t penWidth = MinPenWidth; penWidth <= MaxPenWidth; ++penWidth) {
+            for (const auto& s :
+                 SegmentsFor(surface.Width, surface.Height, surface.RandomCount, engine)) {
+                TCalls expected;
+                ForEachStrokeSpan(surface.Width, surface.Height, s[0], s[1], s[2], s[3], penWidth,
+                                  [&](std::int32_t y, std::int32_t from, std::int32_t to) {
+                                      expected.push_back({y, from, to});
+                                  });
+                TCalls spans;
+                ForEachStrokeSpan(kernel.StrokeBody, surface.Width, surface.Height, s[0], s[1],
+                                  s[2], s[3], penWidth,
+                                  [&](std::int32_t y, std::int32_t from, std::int32_t to) {
+                                      spans.push_back({y, from, to});
+                                  });
+                ASSERT_EQ(spans, expected)
+                    << "segment (" << s[0] << ", " << s[1] << ") to (" << s[2] << ", " << s[3]
+                    << "), pen " << penWidth << ", on " << surface.Width << " x " << surface.Height;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, StrokeBodyKernel,
+                         ::testing::ValuesIn(BuiltKernelFamilies().begin(),
+                                             BuiltKernelFamilies().end()),
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
+
+class FillSpansKernel : public TFamilyTest {};
+
+// Rows of spans of every length up to past the widest store's, some empty, at the start, the end
+// and the middle of rows, painted at once: the same bytes as FillSpan24 and FillSpan32 give each
+// span alone, with the copy and without, and not a byte more. The last row ends where its memory
+// does.
+TEST_P(FillSpansKernel, PaintsEachRowAsTheSingleFillsDo) {
+    const TKernelFamily& kernel = Family();
+    constexpr std::int32_t Width = 90;
+    constexpr std::ptrdiff_t Stride = 3 * Width + 5;
+    constexpr std::ptrdiff_t CopyStride = 4 * Width + 12;
+    const TSpanColor color(0x00C08040);
+    std::mt19937 engine(64);
+    for (std::int32_t count : {1, 7, stroke::StrokeChunkRows}) {
+        for (const bool withCopy : {true, false}) {
+            const std::int32_t first = 3;
+            const std::int32_t rowsHigh = first + count;
+            stroke::TStrokeRows rows{};
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::int32_t length = std::int32_t(engine() % 72) - 2; // some empty
+                const std::int32_t from =
+                    std::int32_t(engine() % 3 == 0 ? 0 : engine() % std::uint32_t(Width));
+                rows.From[i] = std::min(from, Width - 1);
+                rows.To[i] = std::min(rows.From[i] + length - 1, Width - 1);
+                if (engine() % 5 == 0 && length > 0) {
+                    rows.To[i] = Width - 1;
+                    rows.From[i] = std::max(0, Width - length);
+                }
+            }
+            const std::vector<std::uint8_t> original =
+                RandomBytes(std::size_t(Stride * (rowsHigh - 1) + 3 * Width), engine);
+            const std::vector<std::uint8_t> originalCopy =
+                RandomBytes(std::size_t(CopyStride * (rowsHigh - 1) + 4 * Width), engine);
+            std::vector<std::uint8_t> reference = original;
+            std::vector<std::uint8_t> referenceCopy = originalCopy;
+            for (std::int32_t i = 0; i < count; ++i) {
+                if (rows.From[i] <= rows.To[i]) {
+                    FillSpan24(reference.data() + (first + i) * Stride, rows.From[i], rows.To[i],
+                               color);
+                    if (withCopy) {
+                        FillSpan32(referenceCopy.data() + (first + i) * CopyStride, rows.From[i],
+                                   rows.To[i], color);
+                    }
+                }
+            }
+            std::vector<std::uint8_t> bytes = original;
+            std::vector<std::uint8_t> copy = originalCopy;
+            const TSpanRows to{bytes.data(), Stride, withCopy ? copy.data() : nullptr, CopyStride};
+            kernel.FillSpans(to, first, count, rows, color);
+            ASSERT_EQ(bytes, reference) << count << " rows";
+            ASSERT_EQ(copy, referenceCopy)
+                << count << " rows, " << (withCopy ? "with" : "no") << " copy";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, FillSpansKernel,
                          ::testing::ValuesIn(BuiltKernelFamilies().begin(),
                                              BuiltKernelFamilies().end()),
                          [](const auto& testInfo) { return std::string(testInfo.param); });

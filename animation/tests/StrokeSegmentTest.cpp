@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,16 @@ TEST(StrokeSegment, SinglePointIsAThreeByThreeBlock) {
 }
 
 // The coverage model, computed the slow way: a pixel is covered when its centre is within
-// PenWidth / 2 of the segment. Returns false for pixels too close to the edge to call.
-bool Covers(long double x1, long double y1, long double x2, long double y2, std::int32_t px,
-            std::int32_t py, bool& decidable) {
+// penWidth / 2 of the segment between the pen's centres, the end pixels' centres for an odd
+// width and their top-left corners for an even one. Sets `decidable` to false for pixels too
+// close to the edge to call.
+bool Covers(long double x1, long double y1, long double x2, long double y2, std::int32_t penWidth,
+            std::int32_t px, std::int32_t py, bool& decidable) {
+    const long double offset = penWidth % 2 == 0 ? 0.5L : 0.0L;
+    x1 -= offset;
+    y1 -= offset;
+    x2 -= offset;
+    y2 -= offset;
     const long double dx = x2 - x1;
     const long double dy = y2 - y1;
     const long double length2 = dx * dx + dy * dy;
@@ -78,25 +86,28 @@ bool Covers(long double x1, long double y1, long double x2, long double y2, std:
     const long double ex = px - (x1 + t * dx);
     const long double ey = py - (y1 + t * dy);
     const long double distance = std::sqrt(ex * ex + ey * ey);
-    decidable = std::abs(distance - 1.5L) > 1e-6L;
-    return distance <= 1.5L;
+    const long double radius = penWidth / 2.0L;
+    decidable = std::abs(distance - radius) > 1e-6L;
+    return distance <= radius;
 }
 
 // Strokes each segment on a guarded surface and checks every pixel against the model, and
 // that nothing outside the pixels changed.
 void ExpectStrokesMatchModel(std::int32_t width, std::int32_t height,
-                             const std::vector<std::array<std::int32_t, 4>>& segments) {
+                             const std::vector<std::array<std::int32_t, 4>>& segments,
+                             std::int32_t penWidth = PenWidth) {
     for (const auto& s : segments) {
         TGuardedSurface surface(width, height);
-        StrokeSegment(surface.View, s[0], s[1], s[2], s[3], 0x0000FFFF);
+        StrokeSegment(surface.View, s[0], s[1], s[2], s[3], 0x0000FFFF, penWidth);
         const std::string what = "segment (" + std::to_string(s[0]) + ", " + std::to_string(s[1]) +
                                  ") to (" + std::to_string(s[2]) + ", " + std::to_string(s[3]) +
-                                 ") on " + std::to_string(width) + " x " + std::to_string(height);
+                                 "), pen " + std::to_string(penWidth) + ", on " +
+                                 std::to_string(width) + " x " + std::to_string(height);
         ASSERT_EQ(surface.DamagedCanary(), "") << what;
         for (std::int32_t y = 0; y < height; ++y) {
             for (std::int32_t x = 0; x < width; ++x) {
                 bool decidable = true;
-                const bool covered = Covers(s[0], s[1], s[2], s[3], x, y, decidable);
+                const bool covered = Covers(s[0], s[1], s[2], s[3], penWidth, x, y, decidable);
                 if (decidable) {
                     ASSERT_EQ(PixelAt(surface.View, x, y), covered ? 0x0000FFFFu : 0u)
                         << what << " at pixel " << x << ", " << y;
@@ -115,6 +126,61 @@ TEST(StrokeSegment, MatchesTheCoverageModelOnRandomSegments) {
             {coordinate(engine), coordinate(engine), coordinate(engine), coordinate(engine)});
     }
     ExpectStrokesMatchModel(33, 21, segments);
+}
+
+// Every pen width, on random segments and on the ones that test the clipping.
+TEST(StrokeSegment, MatchesTheCoverageModelAtEveryPenWidth) {
+    std::mt19937 engine(5);
+    std::uniform_int_distribution<std::int32_t> coordinate(-9, 40);
+    for (std::int32_t penWidth = MinPenWidth; penWidth <= MaxPenWidth; ++penWidth) {
+        std::vector<std::array<std::int32_t, 4>> segments{
+            {4, 4, 4, 4},           {3, 10, 28, 10},
+            {12, 2, 12, 19},        {2, 2, 20, 20},
+            {30, 1, 11, 20},        {-4, 8, 36, 9},
+            {IntMin, 9, IntMax, 9}, {IntMin, IntMin, IntMax, IntMax},
+        };
+        for (int i = 0; i < 120; ++i) {
+            segments.push_back(
+                {coordinate(engine), coordinate(engine), coordinate(engine), coordinate(engine)});
+        }
+        ExpectStrokesMatchModel(31, 21, segments, penWidth);
+    }
+}
+
+// Across a straight line, and across a point, the pen covers as many pixels as it is wide.
+TEST(StrokeSegment, CoversThePenWidthAcrossStraightLinesAndPoints) {
+    struct TCase {
+        const char* Name;
+        std::int32_t X1, Y1, X2, Y2;
+        std::int32_t AcrossX, AcrossY; // one step across the line
+    };
+    const TCase cases[] = {
+        {"horizontal", 3, 15, 27, 15, 0, 1},
+        {"vertical", 15, 3, 15, 27, 1, 0},
+        {"point, down", 15, 15, 15, 15, 0, 1},
+        {"point, across", 15, 15, 15, 15, 1, 0},
+    };
+    for (std::int32_t penWidth = MinPenWidth; penWidth <= MaxPenWidth; ++penWidth) {
+        for (const TCase& c : cases) {
+            TGuardedSurface surface(31, 31);
+            StrokeSegment(surface.View, c.X1, c.Y1, c.X2, c.Y2, 0x00FFFFFF, penWidth);
+            std::int32_t covered = 0;
+            for (std::int32_t k = -8; k <= 8; ++k) {
+                covered += PixelAt(surface.View, 15 + k * c.AcrossX, 15 + k * c.AcrossY) != 0;
+            }
+            EXPECT_EQ(covered, penWidth) << c.Name << ", pen " << penWidth;
+        }
+    }
+}
+
+TEST(StrokeSegment, RejectsPenWidthsOutsideItsRange) {
+    TGuardedSurface surface(9, 9);
+    for (std::int32_t penWidth : {MinPenWidth - 1, MaxPenWidth + 1, -3, IntMax}) {
+        EXPECT_THROW(StrokeSegment(surface.View, 1, 1, 5, 5, 0x00FFFFFF, penWidth),
+                     std::invalid_argument)
+            << penWidth;
+    }
+    EXPECT_EQ(surface.DamagedCanary(), "");
 }
 
 TEST(StrokeSegment, ClipsAtTheLimitsAndFarOutside) {

@@ -4,14 +4,17 @@
 # (floor_saver) puts an unchanging picture of the same size whole through MIT-SHM 20 times a
 # second, the path the screensaver's frames take. Each runs on the root window of an Xvfb of
 # its own at 1920 x 1080 and at 3840 x 2160, in turn, ROUNDS rounds of SECONDS_EACH seconds,
-# and is counted together with its X server, which does the copy to the screen. Where
-# build/windows holds skeinwell.scr, that program's share under Wine at 1920 x 1080 (with Wine's
-# own processes) goes beside them. Prints the ratios to the floor (the goal: 0.6x or less at
-# both sizes); fails only when a program does not run.
-#   shell/x11saver/bench/saver-cpu.sh [BUILD_DIR]   ROUNDS=3 SECONDS_EACH=10
+# and is counted together with its X server, which does the copy to the screen. The seed
+# decides how long the lines are, and so what a frame costs: the screensaver runs once for each
+# of SEEDS (through SKEINWELL_SEED), and each seed's ratio to the floor is printed with their
+# median. Where build/windows holds skeinwell.scr and skeinwell.exe, the screensaver under Wine
+# at 1920 x 1080 (with Wine's own processes) goes beside them, for each seed, as a ratio to the
+# window program under Wine. Fails only when a program does not run.
+#   shell/x11saver/bench/saver-cpu.sh [BUILD_DIR]   ROUNDS=3 SECONDS_EACH=10 SEEDS="1 2 3"
 #                                                   SIZES="1920x1080 3840x2160"
 #                                                   SAVER=PROGRAM (another build of it)
-#                                                   SCR=skeinwell.scr (one built elsewhere)
+#                                                   SCR=skeinwell.scr EXE=skeinwell.exe
+#                                                   (ones built elsewhere)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$here/../../..
@@ -19,14 +22,20 @@ build=$(realpath -m "${1:-$root/build/release}")
 rounds=${ROUNDS:-3}
 seconds=${SECONDS_EACH:-10}
 sizes=${SIZES:-1920x1080 3840x2160}
+read -ra seeds <<<"${SEEDS:-1 2 3}"
 saver=${SAVER:-$build/shell/x11saver/skeinwell}
 floor=$build/shell/x11saver/bench/floor_saver
-# The Windows build's screensaver, where there is one; a Wine prefix of its own, since a prefix
-# keeps the monitors of the display it first ran on.
+# The Windows build's screensaver and window program, where there are both; a Wine prefix of
+# their own, since a prefix keeps the monitors of the display it first ran on.
 scr=${SCR:-}
 for candidate in "$root/build/windows/shell/win32scr/skeinwell.scr" "$root/build/windows/skeinwell.scr"; do
     [[ -z "$scr" && -f "$candidate" ]] && scr=$candidate
 done
+exe=${EXE:-}
+for candidate in "$root/build/windows/shell/win32/skeinwell.exe" "$root/build/windows/skeinwell.exe"; do
+    [[ -z "$exe" && -f "$candidate" ]] && exe=$candidate
+done
+[[ -n "$scr" && -f "$scr" && -n "$exe" && -f "$exe" ]] || scr=""
 wine_prefix=$(realpath -m "$root/build/windows/wineprefix-bench")
 source "$root/scripts/test-lib.sh"
 
@@ -79,38 +88,70 @@ if [[ -n "$scr" ]]; then
     bash "$root/scripts/wine-run.sh" "$wine_prefix" --init
     at_exit 'WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true'
 fi
+# Sums of the shares over the rounds, by what ran: "floor", "saver SEED", "scr SEED", "exe SEED";
+# each "PROGRAM SERVER".
+declare -A sums
+add() {
+    sums[$1]=$(awk -v a="${sums[$1]:-0 0}" -v b="$2" \
+        'BEGIN {split(a, x, " "); split(b, y, " "); print x[1] + y[1], x[2] + y[2]}')
+}
 for size in $sizes; do
-    f_total=0 fx_total=0 s_total=0 sx_total=0 w_total=0 wx_total=0
+    sums=()
     wine=false
-    [[ $size == 1920x1080 && -n "$scr" && -f "$scr" ]] && wine=true
+    [[ $size == 1920x1080 && -n "$scr" ]] && wine=true
     for ((round = 1; round <= rounds; round++)); do
         # A program that does not run ends the benchmark, with its output.
         out=$(measure floor "$size" "$floor") || exit 1
-        read -r f fx <<<"$out"
-        out=$(measure saver "$size" "$saver" --root) || exit 1
-        read -r s sx <<<"$out"
-        line="$size round $round: floor ${f}% of a core + X server ${fx}%, screensaver ${s}% + ${sx}%"
-        w=0 wx=0
-        if $wine; then
-            out=$(measure wine "$size" bash "$root/scripts/wine-run.sh" "$wine_prefix" "$scr" /s) ||
-                exit 1
-            read -r w wx <<<"$out"
-            line+=", skeinwell.scr under Wine ${w}% + ${wx}%"
-        fi
+        add floor "$out"
+        line="$size round $round: floor ${out/ /% of a core + X server }%"
+        for seed in "${seeds[@]}"; do
+            out=$(SKEINWELL_SEED=$seed measure saver "$size" "$saver" --root) || exit 1
+            add "saver $seed" "$out"
+            line+=", seed $seed ${out/ /% + }%"
+            if $wine; then
+                out=$(SKEINWELL_SEED=$seed measure wine "$size" \
+                    bash "$root/scripts/wine-run.sh" "$wine_prefix" "$scr" /s) || exit 1
+                add "scr $seed" "$out"
+                line+=" (skeinwell.scr under Wine ${out/ /% + }%"
+                out=$(SKEINWELL_SEED=$seed measure wine "$size" \
+                    bash "$root/scripts/wine-run.sh" "$wine_prefix" "$exe") || exit 1
+                add "exe $seed" "$out"
+                line+=", skeinwell.exe ${out/ /% + }%)"
+            fi
+        done
         echo "$line"
-        read -r f_total fx_total s_total sx_total w_total wx_total <<<"$(awk -v a="$f_total" \
-            -v b="$f" -v c="$fx_total" -v d="$fx" -v e="$s_total" -v g="$s" -v h="$sx_total" \
-            -v i="$sx" -v j="$w_total" -v k="$w" -v l="$wx_total" -v m="$wx" \
-            'BEGIN {print a + b, c + d, e + g, h + i, j + k, l + m}')"
     done
-    awk -v size="$size" -v n="$rounds" -v f="$f_total" -v fx="$fx_total" -v s="$s_total" \
-        -v sx="$sx_total" -v w="$w_total" -v wx="$wx_total" -v wine="$wine" 'BEGIN {
-        floor = (f + fx) / n
-        printf "%s mean: floor %.2f%% of a core (program %.2f%%, X server %.2f%%), screensaver %.2f%% (%.2f%%, %.2f%%), ratio %.2fx (goal <= 0.6x)",
-            size, floor, f / n, fx / n, (s + sx) / n, s / n, sx / n, (floor > 0 ? (s + sx) / n / floor : 0)
-        if (wine == "true")
-            printf "; skeinwell.scr under Wine %.2f%% (%.2f%%, %.2f%%), ratio %.2fx",
-                (w + wx) / n, w / n, wx / n, (floor > 0 ? (w + wx) / n / floor : 0)
-        printf "\n"
-    }'
+    # Each seed's mean share, program and X server together, as a multiple of another's.
+    ratios() {
+        local seed
+        for seed in "${seeds[@]}"; do
+            awk -v a="${sums[$1 $seed]}" -v b="${sums[${2/SEED/$seed}]}" 'BEGIN {
+                split(a, x, " "); split(b, y, " ")
+                print (y[1] + y[2] > 0 ? (x[1] + x[2]) / (y[1] + y[2]) : 0)
+            }'
+        done
+    }
+    # "seed 1 0.81x, seed 2 0.75x, seed 3 0.92x, median 0.81x"
+    summary() {
+        paste -d ' ' <(printf '%s\n' "${seeds[@]}") - | awk '
+            { seed[NR] = $1; ratio[NR] = $2; sorted[NR] = $2 }
+            END {
+                for (i = 1; i <= NR; i++)
+                    for (j = i + 1; j <= NR; j++)
+                        if (sorted[j] < sorted[i]) { t = sorted[i]; sorted[i] = sorted[j]; sorted[j] = t }
+                median = NR % 2 ? sorted[(NR + 1) / 2] : (sorted[NR / 2] + sorted[NR / 2 + 1]) / 2
+                for (i = 1; i <= NR; i++) printf "seed %s %.2fx, ", seed[i], ratio[i]
+                printf "median %.2fx", median
+            }'
+    }
+    goal=""
+    case $size in
+        1920x1080) goal=" (goal <= 0.7x)" ;;
+        3840x2160) goal=" (goal <= 0.4x)" ;;
+    esac
+    echo "$size, screensaver + X server / floor + X server: $(ratios saver floor | summary)$goal"
+    if $wine; then
+        echo "$size, skeinwell.scr /s / skeinwell.exe under Wine, each with Wine's processes:" \
+            "$(ratios scr 'exe SEED' | summary)"
+    fi
 done

@@ -36,8 +36,9 @@ LRESULT TSaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEMOVE: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ClientToScreen(Handle(), &at);
-        if (std::abs(at.x - StartCursor.x) > MouseSlack ||
-            std::abs(at.y - StartCursor.y) > MouseSlack) {
+        // Windows sends a WM_MOUSEMOVE when a window appears under the cursor.
+        if (std::abs(at.x - StartCursor.x) > skeinwell::MouseSlack ||
+            std::abs(at.y - StartCursor.y) > skeinwell::MouseSlack) {
             End();
         }
         return 0;

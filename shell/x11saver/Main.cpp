@@ -7,7 +7,7 @@
 #include "shell/x11saver/Arguments.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Saver.h"
-#include "shell/x11saver/StopSignals.h"
+#include "shell/common/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
 #include <cerrno>
@@ -22,6 +22,7 @@
 
 namespace {
 
+using namespace skeinwell;
 using namespace skeinwell::x11saver;
 
 // Beside those open from the start (stdin, stdout and stderr at least): the connection, and

@@ -3,7 +3,7 @@
 
 #include "animation/SeededAnimation.h"
 #include "shell/x11saver/Failure.h"
-#include "shell/x11saver/FrameClock.h"
+#include "shell/common/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
 
 #include <algorithm>

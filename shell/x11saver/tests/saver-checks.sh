@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the screensaver program's tests: what a capture of a window holds, and how the
-# program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
+# Sourced by the screensaver programs' tests (the Wayland one's too): what a capture of a
+# window holds, the frame timer, and how the program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
 #   only_faded_colours WINDOW GEOMETRY [FACTOR COLOUR...]
 #                                       every pixel is black or a line colour faded 0 or more
 #                                       times (prints a few others when not): the build's line
@@ -19,6 +19,9 @@
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
+#   ticks_every_50_ms PID               PID has a kernel timer on the monotonic clock that
+#                                       repeats every 50 ms, so that no frame's lateness
+#                                       moves the next one
 #   open_window ARGUMENT...             a window of the test's (saver_test_window ARGUMENT...,
 #                                       the program in $test_window), driven through a
 #                                       coprocess: WINDOW holds its id
@@ -171,6 +174,15 @@ ends_by_itself() {
 
 root_id() {
     xwininfo -root | awk '/Window id/ {print $4}'
+}
+
+ticks_every_50_ms() {
+    local info
+    for info in /proc/"$1"/fdinfo/*; do
+        awk '/^clockid: 1$/ {c = 1} /^it_interval: \(0, 50000000\)$/ {i = 1}
+            END {exit !(c && i)}' "$info" 2>/dev/null && return 0
+    done
+    return 1
 }
 
 open_window() {

@@ -5,18 +5,17 @@
 // whichever of two buffers the compositor has released (it holds the one it shows). Runs
 // until SIGTERM.
 //   floor_wayland_saver
+#include "shell/common/FrameClock.h"
+#include "shell/common/StopSignals.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <poll.h>
 #include <string_view>
 #include <sys/mman.h>
-#include <sys/signalfd.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 #include <wayland-client.h>
 
@@ -84,6 +83,7 @@ int Fail(const char* what) {
 } // namespace
 
 int main() {
+    skeinwell::StopOnSignals();
     wl_display* display = wl_display_connect(nullptr);
     if (display == nullptr) {
         return Fail("cannot reach the compositor");
@@ -132,17 +132,9 @@ int main() {
         wl_buffer_add_listener(floor.Buffers[i], &BufferListener, &floor);
     }
 
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTERM);
-    sigaddset(&stop, SIGINT);
-    sigprocmask(SIG_BLOCK, &stop, nullptr);
-    const int signals = signalfd(-1, &stop, SFD_CLOEXEC);
-    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    const itimerspec period{{0, 50'000'000}, {0, 1}};
-    timerfd_settime(timer, 0, &period, nullptr);
-    pollfd watched[] = {
-        {signals, POLLIN, 0}, {timer, POLLIN, 0}, {wl_display_get_fd(display), POLLIN, 0}};
+    // The screensaver's own clock; SIGTERM ends it as it ends the screensaver.
+    skeinwell::TFrameClock clock;
+    pollfd watched[] = {{clock.Descriptor(), POLLIN, 0}, {wl_display_get_fd(display), POLLIN, 0}};
     bool due = false;
     for (;;) {
         if (due) {
@@ -159,18 +151,13 @@ int main() {
             }
         }
         wl_display_flush(display);
-        if (poll(watched, 3, -1) < 0 && errno != EINTR) {
+        if (poll(watched, 2, -1) < 0 && errno != EINTR) {
             return Fail("poll failed");
         }
         if (watched[0].revents != 0) {
-            wl_display_disconnect(display);
-            return 0;
+            due = clock.TakeTicks() > 0;
         }
-        if (watched[1].revents != 0) {
-            std::uint64_t ticks = 0;
-            due = read(timer, &ticks, sizeof ticks) == sizeof ticks && ticks > 0;
-        }
-        if (watched[2].revents != 0 && wl_display_dispatch(display) < 0) {
+        if (watched[1].revents != 0 && wl_display_dispatch(display) < 0) {
             return Fail("lost the connection to the compositor");
         }
     }

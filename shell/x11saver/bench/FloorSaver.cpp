@@ -3,16 +3,16 @@
 // put on it whole through a MIT-SHM segment 20 times a second, each put waiting for the
 // server's completion of the last, as the screensaver's frames go. Runs until SIGTERM.
 //   floor_saver
+#include "shell/common/FrameClock.h"
+#include "shell/common/StopSignals.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <poll.h>
 #include <sys/mman.h>
-#include <sys/signalfd.h>
-#include <sys/timerfd.h>
 #include <unistd.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -27,6 +27,7 @@ int Fail(const char* what) {
 } // namespace
 
 int main() {
+    skeinwell::StopOnSignals();
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection) != 0) {
         return Fail("cannot open the display");
@@ -66,18 +67,10 @@ int main() {
     const std::uint32_t noExposures = 0;
     xcb_create_gc(connection, gc, screen->root, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTERM);
-    sigaddset(&stop, SIGINT);
-    sigprocmask(SIG_BLOCK, &stop, nullptr);
-    const int signals = signalfd(-1, &stop, SFD_CLOEXEC);
-    const int timer = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
-    const itimerspec period{{0, 50'000'000}, {0, 1}};
-    timerfd_settime(timer, 0, &period, nullptr);
-
-    pollfd watched[] = {
-        {signals, POLLIN, 0}, {timer, POLLIN, 0}, {xcb_get_file_descriptor(connection), POLLIN, 0}};
+    // The screensaver's own clock; SIGTERM ends it as it ends the screensaver.
+    skeinwell::TFrameClock clock;
+    pollfd watched[] = {{clock.Descriptor(), POLLIN, 0},
+                        {xcb_get_file_descriptor(connection), POLLIN, 0}};
     bool busy = false, due = false;
     for (;;) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
@@ -96,18 +89,11 @@ int main() {
             due = false;
             busy = true;
         }
-        if (poll(watched, 3, -1) < 0 && errno != EINTR) {
+        if (poll(watched, 2, -1) < 0 && errno != EINTR) {
             return Fail("poll failed");
         }
-        if (watched[0].revents != 0) {
-            xcb_disconnect(connection);
-            return 0;
-        }
-        if (watched[1].revents != 0) {
-            std::uint64_t ticks = 0;
-            if (read(timer, &ticks, sizeof ticks) == sizeof ticks && ticks > 0) {
-                due = true;
-            }
+        if (watched[0].revents != 0 && clock.TakeTicks() > 0) {
+            due = true;
         }
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where a stroke goes: the segment clipped to the surface once, then, row by row, the span of
-// pixels whose centres lie within the pen's reach of it, handed to a sink the compiler inlines.
+// pixels whose centres lie within the pen's reach of it, handed to a sink the compiler inlines:
+// one row at a time by the formulas as written, or a run of rows at a time with a kernel
+// family's vectors, to the same pixels.
 #pragma once
 
 #include <algorithm>

@@ -4,7 +4,6 @@
 namespace skeinwell {
 
 void TSeededAnimation::Init(std::int32_t width, std::int32_t height) {
-    CheckViewSize(width, height);
     Random.SeedFromClock(Salt);
     InitAnimation(Animation, width, height, Random);
 }

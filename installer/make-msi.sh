@@ -23,6 +23,12 @@ if ! [[ $version =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] || ((BASH_REMATCH[1] > 255
     exit 1
 fi
 
+# A certificate named relative to the folder the build was started from, before leaving it.
+if [[ -n "${SKEINWELL_SIGN_PFX:-}" ]]; then
+    SKEINWELL_SIGN_PFX=$(realpath -m -- "$SKEINWELL_SIGN_PFX")
+    export SKEINWELL_SIGN_PFX
+fi
+
 mkdir -p "$outdir/msi-files"
 cd "$outdir"
 # A run that fails leaves none of the three, so that nobody publishes an unsigned or stale one.
@@ -49,13 +55,33 @@ fi
 upgrade_code=$(sed -n 's/.*UpgradeCode="\([0-9A-F-]*\)".*/\1/p' "$here/Skeinwell.wxs")
 product_code=$(uuidgen --sha1 --namespace "$upgrade_code" --name "$version" | tr a-f A-F)
 
-# wixl finds the files by names relative to the working directory.
-wixl -a x64 -o "$msi.part" \
+# The package's own code, which Windows Installer takes to name these very bytes: from the
+# version, the help link and every file that goes in, so that the same package gets the same
+# code, and another one another. Its times, and the times of the files in its cabinet, are
+# SOURCE_DATE_EPOCH's or the last commit's (without either, the newest source file's).
+contents=$(for file in skeinwell.exe skeinwell.scr msi-files/* "$here/Skeinwell.wxs"; do
+    sha256sum <"$file"
+done | sha256sum | cut -d' ' -f1)
+package_code=$(uuidgen --sha1 --namespace "$upgrade_code" \
+    --name "package $version $help_url $contents" | tr a-f A-F)
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct 2>/dev/null || true)}
+[[ -n $epoch ]] || epoch=$(stat -c %Y "$here/Skeinwell.wxs" "$here/README.txt.in" \
+    "$here/../LICENSE" | sort -n | tail -n1)
+[[ $epoch =~ ^[0-9]+$ ]] || {
+    echo "make-msi: SOURCE_DATE_EPOCH is $epoch, not a number of seconds" >&2
+    exit 1
+}
+touch -d "@$epoch" skeinwell.exe skeinwell.scr msi-files/*
+
+# wixl finds the files by names relative to the working directory. The cabinet's times are
+# local times: the same zone for every build.
+TZ=UTC wixl -a x64 -o "$msi.part" \
     -D Version="$version" -D ProductCode="$product_code" -D HelpLink="$help_url" \
     -D ProgramFile=skeinwell.exe -D ScreensaverFile=skeinwell.scr \
     -D LicenseFile=msi-files/LICENSE.txt -D ReadmeFile=msi-files/README.txt \
     -D IconFile=msi-files/Skeinwell.ico \
     "$here/Skeinwell.wxs"
+/usr/bin/python3 "$here/stamp-package.py" "$msi.part" "$package_code" "$epoch"
 mv -f "$msi.part" "$msi"
 [[ -z "${SKEINWELL_SIGN_PFX:-}" ]] || bash "$sign" "$msi"
 made=yes

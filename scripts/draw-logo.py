@@ -6,8 +6,10 @@ treats as transparent.
 
 Writes the 112 x 117 24-bit picture the window shows, as PNG (the Qt program) and as BMP (the
 Win32 program's resource), a 128 x 128 RGBA icon for Linux desktops and a Windows icon file
-holding the same icon at 16 to 128 pixels and, drawn again at twice the size, at 256. Standard
-library only; run it again after changing the drawing and commit all four files.
+holding the same icon at 16 to 128 pixels and, drawn again at twice the size, at 256, and the
+same drawing as SVG on the icon's 128 x 128 square, which the page shows on screens with more
+than one pixel to the logo's pixel. Standard library only; run it again after changing the
+drawing and commit all five files.
 """
 import math
 import struct
@@ -21,6 +23,8 @@ TILE = (12, 12, 20)
 TILE_EDGE = (70, 70, 96)
 TILE_BOX = (6, 8, 105, 110)  # left, top, right, bottom (inclusive)
 TILE_RADIUS = 16
+TILE_EDGE_WIDTH = 2  # in the logo's pixels, at any scale
+SPAN = (14, 98)  # the strands' first and last x
 STRANDS = [(0, 255, 0), (128, 0, 128), (255, 255, 0)]  # drawn in this order, yellow on top
 SAMPLES = 4  # per axis, for smooth strands inside the tile
 
@@ -57,7 +61,7 @@ def coverage(px, py, y, slope, half_width, scale):
         for j in range(SAMPLES):
             sx = (px + (i + 0.5) / SAMPLES) / scale
             sy = (py + (j + 0.5) / SAMPLES) / scale
-            if not 14 <= sx <= 98:
+            if not SPAN[0] <= sx <= SPAN[1]:
                 continue
             distance = abs(sy - y(sx)) / math.sqrt(1 + slope(sx) ** 2)
             hits += distance <= half_width
@@ -68,28 +72,35 @@ def blend(under, over, alpha):
     return tuple(round(u + (o - u) * alpha) for u, o in zip(under, over))
 
 
+def layers():
+    """The strands as they are drawn, first to last: (centre line, colour, width)."""
+    drawn = []
+    for lag in (3, 2, 1):  # echoes first, each fainter the older it is
+        for k, colour in enumerate(STRANDS):
+            shade = 0.78 ** (2 * lag)
+            drawn.append((strand(k, lag), tuple(round(c * shade) for c in colour), 2.2))
+    for k, colour in enumerate(STRANDS):
+        drawn.append((strand(k, 0), colour, 3.0))
+    return drawn
+
+
 def draw(scale=1):
     """The logo, `scale` pixels a side for each of its pixels: drawn afresh at that size, not
     enlarged."""
     pixels = [[KEY] * (WIDTH * scale) for _ in range(HEIGHT * scale)]
-    layers = []
-    for lag in (3, 2, 1):  # echoes first, each fainter the older it is
-        for k, colour in enumerate(STRANDS):
-            shade = 0.78 ** (2 * lag)
-            layers.append((strand(k, lag), tuple(round(c * shade) for c in colour), 2.2))
-    for k, colour in enumerate(STRANDS):
-        layers.append((strand(k, 0), colour, 3.0))
+    strands = layers()
     for py in range(HEIGHT * scale):
         for px in range(WIDTH * scale):
-            # The pixel's centre in the logo's pixels; the edge is 2 of them wide at any scale.
+            # The pixel's centre in the logo's pixels.
             x, y0 = (px + 0.5) / scale, (py + 0.5) / scale
             if not inside_tile(x, y0):
                 continue
-            edge = not inside_tile(x - 2, y0) or not inside_tile(x + 2, y0) \
-                or not inside_tile(x, y0 - 2) or not inside_tile(x, y0 + 2)
+            e = TILE_EDGE_WIDTH
+            edge = not inside_tile(x - e, y0) or not inside_tile(x + e, y0) \
+                or not inside_tile(x, y0 - e) or not inside_tile(x, y0 + e)
             colour = TILE_EDGE if edge else TILE
             if not edge:
-                for (y, slope), strand_colour, width in layers:
+                for (y, slope), strand_colour, width in strands:
                     a = coverage(px, py, y, slope, width / 2, scale)
                     if a:
                         colour = blend(colour, strand_colour, a)
@@ -194,6 +205,48 @@ def icon_of(pixels, size):
     return icon
 
 
+def svg(size):
+    """The drawing as vectors, centred on a square `size` a side as the icon is: the tile, its
+    edge and the strands, each a curve of cubic pieces through points of the strand's centre
+    line with its slope there, clipped to the tile's inside and to the strands' span."""
+    left, top, right, bottom = TILE_BOX
+    # A pixel belongs to the tile when its centre does, so the tile reaches to right + 1.
+    width, height = right + 1 - left, bottom + 1 - top
+    e = TILE_EDGE_WIDTH
+    inside = (f"x='{left + e}' y='{top + e}' width='{width - 2 * e}' height='{height - 2 * e}' "
+              f"rx='{TILE_RADIUS - e}'")
+    first, last = SPAN
+    dx, dy = (size - WIDTH) // 2, (size - HEIGHT) // 2
+
+    def hex_colour(colour):
+        return "#%02x%02x%02x" % colour
+
+    def number(value):
+        return ("%.2f" % value).rstrip("0").rstrip(".")
+
+    paths = []
+    step = 10.5  # a quarter of the strands' half wave: within 0.03 pixels of the curve
+    for (y, slope), colour, stroke in layers():
+        xs = [first + step * i for i in range(-1, round((last - first) / step) + 2)]
+        path = "M%s,%s" % (number(xs[0]), number(y(xs[0])))
+        for a, b in zip(xs, xs[1:]):
+            third = (b - a) / 3
+            path += "C%s,%s,%s,%s,%s,%s" % (
+                number(a + third), number(y(a) + slope(a) * third),
+                number(b - third), number(y(b) - slope(b) * third), number(b), number(y(b)))
+        paths.append(f"<path d='{path}' stroke='{hex_colour(colour)}' stroke-width='{stroke}'/>")
+    return (
+        f"<svg xmlns='http://www.w3.org/2000/svg' width='{size}' height='{size}' "
+        f"viewBox='{-dx} {-dy} {size} {size}'>"
+        f"<defs><clipPath id='i'><rect {inside}/></clipPath></defs>"
+        f"<rect x='{left}' y='{top}' width='{width}' height='{height}' rx='{TILE_RADIUS}' "
+        f"fill='{hex_colour(TILE_EDGE)}'/>"
+        f"<rect {inside} fill='{hex_colour(TILE)}'/>"
+        f"<g clip-path='url(#i)'><svg x='{first}' y='0' width='{last - first}' height='{HEIGHT}' "
+        f"viewBox='{first} 0 {last - first} {HEIGHT}' overflow='hidden'>"
+        f"<g fill='none'>{''.join(paths)}</g></svg></g></svg>\n")
+
+
 def main():
     out = Path(sys.argv[1] if len(sys.argv) > 1 else Path(__file__).parent.parent / "shell/common/resources")
     pixels = draw()
@@ -203,6 +256,7 @@ def main():
     png(out / "Icon.png", 128, 128, icon, 4)
     # Large-icon views on high-DPI screens ask for 256: the logo drawn at twice its size.
     ico(out / "Icon.ico", icon, 128, (16, 20, 24, 32, 40, 48, 64, 128), icon_of(draw(2), 256))
+    (out / "Icon.svg").write_text(svg(128), encoding="ascii")
 
 
 if __name__ == "__main__":

@@ -8,8 +8,9 @@ packages=(
     # build
     cmake ninja-build g++ pkgconf
     qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
-    # the X11 screensaver program: plain xcb with its shared-memory extension
-    libxcb-shm0-dev
+    # the X11 screensaver program: plain xcb with its shared-memory extension, and xcb-util's
+    # look-ups of screens and visuals
+    libxcb-shm0-dev libxcb-util-dev
     # the window's text face, with metrics close to the classic dialog font
     fonts-liberation fonts-dejavu-core
     # tests and benchmarks
@@ -42,8 +43,9 @@ packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 fonts-wine
     # the Windows installer: wixl builds the .msi from our WiX source, msitools looks into it,
     # uuidgen (uuid-runtime) derives each version's product code, osslsigncode signs the files,
-    # openssl makes the tests' throw-away certificates and, behind python3, their time stamps
-    wixl msitools uuid-runtime osslsigncode openssl python3
+    # openssl makes the tests' throw-away certificates and, behind python3, their time stamps;
+    # python3-olefile gives the package the package code and times wixl cannot be told
+    wixl msitools uuid-runtime osslsigncode openssl python3 python3-olefile
     # the page for browsers: Debian's emscripten (with its prebuilt system libraries), node to
     # run the core's suite and benchmark compiled to WebAssembly, and headless chromium driven by
     # selenium to test the page

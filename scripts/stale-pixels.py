@@ -15,10 +15,12 @@ stale.
 
     stale-pixels.py FIRST SECOND [GEOMETRY]
 
-GEOMETRY (WxH+X+Y) crops both first. Reads the captures through ImageMagick's convert. Prints
-one line of figures; the status is 0 when nothing is stale, 1 when something is, 2 when the
-captures cannot be compared.
+GEOMETRY (WxH+X+Y) crops both first. Reads the captures through ImageMagick's convert, and the
+lines' colours (one RRGGBB a line) from the file the build writes, named by
+SKEINWELL_LINE_COLOURS. Prints one line of figures; the status is 0 when nothing is stale, 1
+when something is, 2 when the captures cannot be compared.
 """
+import os
 import subprocess
 import sys
 from array import array
@@ -34,11 +36,13 @@ ENOUGH_TRAIL_PIXELS = 20000
 # Pixels as read below: the bytes red, green, blue, 255 as one little-endian word.
 OPAQUE = 0xFF000000
 BLACK = OPAQUE
-FULL_LINE_COLOURS = {
-    OPAQUE | 0x00FF00,  # lime
-    OPAQUE | 0x800080,  # purple
-    OPAQUE | 0x00FFFF,  # yellow (red and green)
-}
+
+
+def full_line_colours():
+    """The lines' colours, as pixels read below."""
+    with open(os.environ["SKEINWELL_LINE_COLOURS"], encoding="ascii") as lines:
+        rgbs = [int(line, 16) for line in lines.read().split()]
+    return {OPAQUE | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | rgb >> 16 for rgb in rgbs}
 
 
 def read(path, geometry):
@@ -62,9 +66,9 @@ def read(path, geometry):
     return width, height, pixels
 
 
-def compare(width, height, first, second):
+def compare(width, height, first, second, line_colours):
     """Prints the figures; true when nothing is stale."""
-    skip = FULL_LINE_COLOURS | {BLACK}
+    skip = line_colours | {BLACK}
     columns = (width + CELL - 1) // CELL
     cell_rows = (height + CELL - 1) // CELL
     # Per cell: its trail pixels, and how many of them are unchanged.
@@ -120,6 +124,11 @@ def main(argv):
         return 2
     geometry = argv[3] if len(argv) == 4 else ""
     try:
+        line_colours = full_line_colours()
+    except (OSError, KeyError, ValueError) as problem:
+        print(f"no line colours in SKEINWELL_LINE_COLOURS: {problem}")
+        return 2
+    try:
         width, height, first = read(argv[1], geometry)
         second_width, second_height, second = read(argv[2], geometry)
     except (OSError, subprocess.CalledProcessError, ValueError, KeyError) as problem:
@@ -128,7 +137,7 @@ def main(argv):
     if (second_width, second_height) != (width, height):
         print(f"the captures differ in size: {width}x{height} and {second_width}x{second_height}")
         return 2
-    return 0 if compare(width, height, first, second) else 1
+    return 0 if compare(width, height, first, second, line_colours) else 1
 
 
 if __name__ == "__main__":

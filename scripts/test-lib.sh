@@ -52,7 +52,8 @@
 #   test-lib/xsession.sh          start_xsession, stop_xsession, wait_for_window, close_window,
 #                                 frame_of
 #   test-lib/randr.sh             set_monitors
-#   test-lib/pictures.sh          check_nothing_stale, stale_pixels, $DRAWING_AREA_SHOWN
+#   test-lib/pictures.sh          line_colours, faded_colours_of, faded_line_colours,
+#                                 check_nothing_stale, stale_pixels, $DRAWING_AREA_SHOWN
 
 test_lib_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

@@ -3,7 +3,8 @@
 # The Windows installer under Wine, each case in a fresh Wine prefix of its own (a copy of one
 # made once), and the signing script on its own. One case a run:
 #   installer-e2e.sh CASE MSI VERSION HELP_URL PROGRAM.exe SCREENSAVER.scr PROBE.exe TEMPLATE
-#   CASE: install | upgrade | downgrade | uninstall | signing | sign-script
+#   CASE: install | upgrade | downgrade | uninstall | custom-folder | signing | sign-script |
+#         reproducible
 # PROGRAM and SCREENSAVER are what MSI carries; the cases that need another package (a newer
 # version, a signed one) make it from them with make-msi.sh.
 set -euo pipefail
@@ -76,10 +77,11 @@ entries() {
 }
 # Whether osslsigncode takes FILE to be signed by the test's certificate.
 verify() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.log" 2>&1; }
-# Makes the package of another VERSION from the same files into DIR, unsigned.
-make_msi() {
-    env -u SKEINWELL_SIGN_PFX bash "$root/installer/make-msi.sh" "$1" "$help_url" "$program" \
-        "$screensaver" "$2" >/dev/null
+# Makes the package of another VERSION from the same files (or from another PROGRAM) into DIR,
+# unsigned.
+make_msi() { # make_msi VERSION DIR [PROGRAM]
+    env -u SKEINWELL_SIGN_PFX bash "$root/installer/make-msi.sh" "$1" "$help_url" \
+        "${3:-$program}" "$screensaver" "$2" >/dev/null
     echo "$2/Skeinwell-$1-x64.msi"
 }
 # An X server for the windows. Wine's session, started without one for msiexec /qn, cannot
@@ -281,6 +283,45 @@ uninstall)
     echo "$mentions"
     check "no key or value of Skeinwell or its product is left" test -z "$mentions"
     ;;
+custom-folder)
+    # A folder chosen at the first install: the upgrade and the uninstall find it again.
+    fresh_prefix
+    files() { find "$prefix/drive_c" | grep -vx "$prefix/drive_c/windows/Installer" | sort; }
+    files >"$work/before"
+    custom='C:\Custom Dir\Skeinwell'
+    custom_dir=$(linux_path "$custom")
+    status=0
+    msiexec /i "$msi" /qn "INSTALLDIR=$custom" || status=$?
+    check "msiexec /i /qn INSTALLDIR=\"$custom\" ends with status 0 (was $status)" \
+        test "$status" = 0
+    check "the program, the licence and the README are in $custom" \
+        test -f "$custom_dir/skeinwell.exe" -a -f "$custom_dir/LICENSE.txt" -a \
+        -f "$custom_dir/README.txt"
+    check "nothing went to Program Files" test ! -e "$installed_dir"
+    check "the registry remembers the folder" same_text \
+        "$(reg_value 'HKLM\Software\Skeinwell' InstallDir 64)" "$custom\\"
+    next=$(make_msi "$next_version" "$work/next")
+    status=0
+    msiexec /i "$next" /qn || status=$?
+    check "$next_version installs over it with status 0 (was $status)" test "$status" = 0
+    check "into the same folder" grep -q "^Skeinwell $next_version" "$custom_dir/README.txt"
+    check "and still nothing into Program Files" test ! -e "$installed_dir"
+    check "with one entry" test "$(entries)" = 1
+    status=0
+    msiexec /x "$next" /qn || status=$?
+    check "msiexec /x /qn ends with status 0 (was $status)" test "$status" = 0
+    check "the folder is gone, with its files" test ! -e "$custom_dir"
+    # The folder above it, which the package does not know, stays as Windows Installer leaves
+    # it: empty.
+    parent=$(dirname "$custom_dir")
+    files | grep -vxF "$parent" >"$work/after"
+    check "every file and folder it made is gone, and only an empty folder is left above" \
+        bash -c 'diff "$1" "$2" && test -z "$(ls -A "$3")"' _ "$work/before" "$work/after" "$parent"
+    check "no entry is left" test "$(entries)" = 0
+    mentions=$(registry_mentions "$(msi_property "$next" ProductCode)")
+    echo "$mentions"
+    check "no key or value of Skeinwell or its product is left" test -z "$mentions"
+    ;;
 signing)
     # A throw-away certificate for code signing, as a release's would be.
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Skeinwell test signing" \
@@ -299,12 +340,16 @@ signing)
         "sign-windows: cannot open the certificate $work/signing.pfx: .*" "$work/make.log"
     check "leaving no program, screensaver or package" \
         test -z "$(find "$work/refused" -maxdepth 1 -type f)"
+    # The certificate named relative to the folder the build starts in.
     status=0
-    SKEINWELL_SIGN_PFX=$work/signing.pfx SKEINWELL_SIGN_PASSWORD=throw-away \
-        bash "$root/installer/make-msi.sh" "$version" "$help_url" "$program" "$screensaver" \
-        "$work/signed" >"$work/make.log" 2>&1 || status=$?
+    mkdir -p "$work/started/here"
+    (cd "$work/started/here" && SKEINWELL_SIGN_PFX=../../signing.pfx \
+        SKEINWELL_SIGN_PASSWORD=throw-away bash "$root/installer/make-msi.sh" "$version" \
+        "$help_url" "$program" "$screensaver" "$work/signed") >"$work/make.log" 2>&1 ||
+        status=$?
     cat "$work/make.log"
-    check "the package is made, signed" test "$status" = 0
+    check "the package is made, signed, with a certificate named ../../signing.pfx" \
+        test "$status" = 0
     signed_msi=$work/signed/Skeinwell-$version-x64.msi
     for file in skeinwell.exe skeinwell.scr "${signed_msi##*/}"; do
         check "osslsigncode verify accepts $file" verify "$work/signed/$file"
@@ -332,6 +377,8 @@ sign-script)
         -passout "file:$work/password" -out "$work/signing.pfx"
     openssl pkcs12 -export -in "$work/cert.pem" -inkey "$work/key.pem" -passout pass: \
         -out "$work/no-password.pfx"
+    openssl pkcs12 -export -nokeys -in "$work/cert.pem" -passout "file:$work/password" \
+        -out "$work/no-key.pfx"
     # A time-stamp server of our own, with its own throw-away certificate; and an address where
     # none answers.
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Skeinwell test time stamps" \
@@ -345,11 +392,20 @@ sign-script)
     wait_for_start "the time-stamp server" "$tsa_pid" "$work/tsa.log" test -s "$work/tsa-port"
     tsa_url=http://127.0.0.1:$(cat "$work/tsa-port")/
     closed_url=http://127.0.0.1:1/
+    # And one that takes the connection and never answers.
+    python3 "$here/timestamp_server.py" --silent >"$work/silent.out" 2>"$work/silent.log" &
+    silent_pid=$!
+    at_exit "kill $silent_pid 2>/dev/null || true; wait $silent_pid 2>/dev/null || true"
+    wait_for_start "the silent time-stamp server" "$silent_pid" "$work/silent.log" \
+        test -s "$work/silent.out"
+    silent_url=http://127.0.0.1:$(head -n1 "$work/silent.out")/
+    # A few seconds for each time-stamp request, so that the silent server costs little time.
+    export SKEINWELL_SIGN_TIMESTAMP_SECONDS=4
     # Every command line the script runs, to look for the password in.
     mkdir "$work/bin" "$work/tmp" "$work/target"
     for tool in osslsigncode openssl; do
-        printf '#!/bin/sh\nprintf "%%s\\n" "$0 $*" >>"%s/command-lines"\nexec %s "$@"\n' \
-            "$work" "$(command -v $tool)" >"$work/bin/$tool"
+        printf '#!/bin/sh\necho $$ >>"%s/%s-pids"\nprintf "%%s\\n" "$0 $*" >>"%s/command-lines"\nexec %s "$@"\n' \
+            "$work" "$tool" "$work" "$(command -v $tool)" >"$work/bin/$tool"
         chmod +x "$work/bin/$tool"
     done
     target=$work/target/skeinwell.exe
@@ -358,6 +414,7 @@ sign-script)
         install -m 755 "$program" "$target"
         tsa=${tsa/@tsa@/$tsa_url}
         tsa=${tsa/@closed@/$closed_url}
+        tsa=${tsa/@silent@/$silent_url}
         status=0
         env -u SKEINWELL_SIGN_PFX -u SKEINWELL_SIGN_PASSWORD -u SKEINWELL_SIGN_TIMESTAMP_URL \
             PATH="$work/bin:$PATH" TMPDIR="$work/tmp" \
@@ -368,7 +425,8 @@ sign-script)
         CHECK_PREFIX="$what: "
         check "status $expected_status (was $status)" test "$status" = "$expected_status"
         check "one line, that says '$says'" test "$(wc -l <"$work/out")" = 1 -a \
-            -n "$(grep -F -- "${says/@dir@/$work}" "$work/out")"
+            -n "$(grep -F -- "$(sed -e "s|@dir@|$work|" -e "s|@silent@|$silent_url|" <<<"$says")" \
+                "$work/out")"
         cat "$work/out"
         if [[ $expected_status == 0 && -n $pfx ]]; then
             check "the file is signed" verify "$target"
@@ -394,7 +452,40 @@ the right password|signing.pfx|@password@||0|signed @dir@/target/skeinwell.exe
 no password for a certificate without one|no-password.pfx|||0|signed @dir@/target/skeinwell.exe
 a time-stamp server|signing.pfx|@password@|@tsa@|0|signed @dir@/target/skeinwell.exe
 a time-stamp server that does not answer|signing.pfx|@password@|@closed@|1|could not sign @dir@/target/skeinwell.exe
+a time-stamp server that never answers|signing.pfx|@password@|@silent@|1|the time-stamp server @silent@ did not answer within 4 s, twice
+a certificate without its private key|no-key.pfx|@password@||1|the certificate @dir@/no-key.pfx holds no private key
 EOF
+    check "the server that never answers was asked twice" \
+        test "$(grep -c '^accepted$' "$work/silent.out")" = 2
+    # Killed while it waits for that server, the script takes the signing tool along, and
+    # leaves nothing behind; the password is in no file meanwhile, only on a pipe.
+    install -m 755 "$program" "$target"
+    : >"$work/osslsigncode-pids"
+    SKEINWELL_SIGN_PFX="$work/signing.pfx" SKEINWELL_SIGN_PASSWORD="$password" \
+        SKEINWELL_SIGN_TIMESTAMP_URL="$silent_url" SKEINWELL_SIGN_TIMESTAMP_SECONDS=120 \
+        PATH="$work/bin:$PATH" TMPDIR="$work/tmp" bash "$sign" "$target" >"$work/out" 2>&1 &
+    script_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        signer=$(head -n1 "$work/osslsigncode-pids")
+        [[ -n $signer ]] && (($(grep -c '^accepted$' "$work/silent.out") == 3)) && break
+        sleep 0.1
+    done
+    check "osslsigncode runs, waiting for the server" kill -0 "${signer:-none}"
+    check "with the password on a pipe" \
+        bash -c '[[ $(readlink "/proc/$1/fd/0") == pipe:* ]]' _ "${signer:-none}"
+    check "and in no file" test -z "$(grep -rlF -- "$password" "$work/tmp" "$work/target")"
+    kill -TERM "$script_pid"
+    status=0
+    wait_for_exit "$script_pid" 5 || status=$?
+    check "SIGTERM ends the script at once (status $status)" test "$status" = 143
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "${signer:-none}" 2>/dev/null || break
+        sleep 0.1
+    done
+    check "and osslsigncode with it" bash -c '! kill -0 "$1" 2>/dev/null' _ "${signer:-none}"
+    check "leaving the file as it was" cmp -s "$target" "$program"
+    check "and nothing beside it or in TMPDIR" \
+        test -z "$(ls -A "$work/tmp")" -a "$(ls -A "$work/target")" = skeinwell.exe
     # What a killed run left beside the file does not stop the next.
     install -m 755 "$program" "$target"
     echo "left by a killed run" >"$work/target/.skeinwell.exe.signed"
@@ -405,6 +496,29 @@ EOF
     check "the signing tools were run" grep -q '/osslsigncode sign ' "$work/command-lines"
     check "the password was never on their command lines" \
         test -z "$(grep -F -- "$password" "$work/command-lines")"
+    ;;
+reproducible)
+    # Two builds of the same files in two folders of other names and lengths are the same file.
+    first=$(make_msi "$version" "$work/a")
+    second=$(make_msi "$version" "$work/another-folder/b")
+    sha256sum "$first" "$second"
+    check "two builds in two folders give the same package" cmp "$first" "$second"
+    # The times of the summary, as msiinfo shows them.
+    created() { msiinfo suminfo "$1" | sed -n 's/^Created: //p'; }
+    shown() { LC_ALL=C date -d "@$1" '+%a %b %e %H:%M:%S %Y'; }
+    commit_time=$(git -C "$root" log -1 --format=%ct)
+    check "its times are the last commit's ($(created "$first"))" \
+        test "$(created "$first")" = "$(shown "$commit_time")"
+    stamped=$(SOURCE_DATE_EPOCH=1700000000 make_msi "$version" "$work/stamped")
+    check "or SOURCE_DATE_EPOCH's" test "$(created "$stamped")" = "$(shown 1700000000)"
+    # Another program in it: the same product, another package.
+    { cat "$program" && echo; } >"$work/other.exe"
+    other=$(make_msi "$version" "$work/other" "$work/other.exe")
+    summary_code() { msiinfo suminfo "$1" | sed -n 's/^Revision number (UUID): //p'; }
+    check "a package with other contents has another package code" \
+        test "$(summary_code "$other")" != "$(summary_code "$first")"
+    check "and the same product code" \
+        test "$(msi_property "$other" ProductCode)" = "$(msi_property "$first" ProductCode)"
     ;;
 *)
     echo "installer-e2e: no case '$case_name'" >&2

@@ -1,11 +1,14 @@
 # SPDX-License-Identifier: MIT
 # A time-stamp server (RFC 3161, over HTTP) on 127.0.0.1 for the signing tests: each request is
 # answered by `openssl ts -reply`, signed with the given time-stamping certificate and key. It
-# prints the port it listens on, then serves until it is ended.
+# prints the port it listens on, then serves until it is ended. With --silent it is a server that
+# accepts every connection and never answers, and prints a line for each connection it accepts.
 #   python3 timestamp_server.py TSA_CERT.pem TSA_KEY.pem
+#   python3 timestamp_server.py --silent
 import http.server
 import os
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -25,13 +28,26 @@ ess_cert_id_alg = sha256
 
 
 def main():
-    if len(sys.argv) != 3:
-        sys.exit("usage: timestamp_server.py TSA_CERT.pem TSA_KEY.pem")
-    cert, key = (os.path.abspath(path) for path in sys.argv[1:])
     # Ended by a signal, it still takes its scratch folder away.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    if sys.argv[1:] == ["--silent"]:
+        silent()
+        return
+    if len(sys.argv) != 3:
+        sys.exit("usage: timestamp_server.py TSA_CERT.pem TSA_KEY.pem | --silent")
+    cert, key = (os.path.abspath(path) for path in sys.argv[1:])
     with tempfile.TemporaryDirectory() as work:
         serve(cert, key, work)
+
+
+def silent():
+    listener = socket.create_server(("127.0.0.1", 0))
+    print(listener.getsockname()[1], flush=True)
+    held = []  # open, unread and unanswered, until the server ends
+    while True:
+        connection, _ = listener.accept()
+        held.append(connection)
+        print("accepted", flush=True)
 
 
 def serve(cert, key, work):

@@ -1,5 +1,12 @@
 # SPDX-License-Identifier: MIT
-# Test library, pictures: whether two captures a second apart show anything left stale.
+# Test library, pictures: the colours the lines may show, and whether two captures a second
+# apart show anything left stale.
+#   line_colours                  the lines' colours from the core's table, one RRGGBB a line,
+#                                 in the order they are stroked: the file the build writes,
+#                                 named by SKEINWELL_LINE_COLOURS; fails when there is none
+#   faded_colours_of RRGGBB       that colour and its fades, floor(c * 250 / 256) a channel each
+#                                 time, down to black (left out): one #RRGGBB a line, sorted
+#   faded_line_colours            black and every line colour faded 0 or more times, sorted
 #   check_nothing_stale DESCRIPTION FIRST SECOND [GEOMETRY]
 #                                 checks two captures of a drawing area taken a second apart
 #                                 (both cropped to GEOMETRY when given): each trail pixel of the
@@ -18,6 +25,33 @@
 #                                 (the logo starts on row 304, the area's last)
 
 DRAWING_AREA_SHOWN=601x304+0+0
+
+line_colours() {
+    if [[ ! -r "${SKEINWELL_LINE_COLOURS:-}" ]]; then
+        echo "no line colours: SKEINWELL_LINE_COLOURS names no file the build wrote" >&2
+        return 1
+    fi
+    cat "$SKEINWELL_LINE_COLOURS"
+}
+
+faded_colours_of() {
+    local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
+    while ((r + g + b > 0)); do
+        printf '#%02X%02X%02X\n' "$r" "$g" "$b"
+        r=$((r * 250 / 256)) g=$((g * 250 / 256)) b=$((b * 250 / 256))
+    done | sort -u
+}
+
+faded_line_colours() {
+    local colours colour
+    colours=$(line_colours) || return 1
+    {
+        for colour in $colours; do
+            faded_colours_of "$colour"
+        done
+        echo '#000000'
+    } | sort -u
+}
 
 stale_pixels() { python3 "$test_lib_here/stale-pixels.py" "$@"; }
 

@@ -63,40 +63,6 @@ std::string WaylandDisplayProblem() {
     return reached ? std::string() : "no Wayland compositor could be reached at " + at;
 }
 
-// Why the X display in DISPLAY cannot be used ("no X display could be reached at DISPLAY=:3",
-// "the X server at DISPLAY=:0 refused the connection: ..."); empty when it can.
-std::string X11DisplayProblem() {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || *display == '\0') {
-        return "no X display is set (DISPLAY is empty)";
-    }
-    const std::string at = std::string("DISPLAY=") + display;
-    int screen = 0;
-    std::string said;
-    const TXcbConnection connection = ConnectToX(screen, said);
-    switch (xcb_connection_has_error(connection.get())) {
-    case 0:
-        break;
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        return at + " is not the name of an X display";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return "the X server at " + at + " has no screen " + std::to_string(screen);
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
-        return "there was not enough memory to connect to the X server at " + at;
-    default:
-        // The server's reason, when it gave one, says that it was reached and refused.
-        if (!said.empty()) {
-            return "the X server at " + at + " refused the connection: " + said;
-        }
-        return "no X display could be reached at " + at;
-    }
-    const int screens = xcb_setup_roots_length(xcb_get_setup(connection.get()));
-    if (screen < 0 || screen >= screens) {
-        return "the X server at " + at + " has no screen " + std::to_string(screen);
-    }
-    return {};
-}
-
 std::string PlatformProblem(const TPlatformTry& platform) {
     const std::string name = platform.Name.toStdString();
     if (!platform.Found) {
@@ -105,7 +71,10 @@ std::string PlatformProblem(const TPlatformTry& platform) {
     const QString key = platform.Name.toLower();
     std::string problem;
     if (key == "xcb") {
-        problem = X11DisplayProblem();
+        int screen = 0;
+        std::string said;
+        const TXcbConnection connection = ConnectToX(screen, said);
+        problem = X11DisplayProblem(connection.get(), screen, said);
     } else if (key.startsWith("wayland")) {
         problem = WaylandDisplayProblem();
     }

@@ -2,7 +2,7 @@
 // The one way the program fails: the kinds of failure and their phrases, and the last line.
 #include "shell/qt/Failure.h"
 
-#include "shell/qt/HeldStderr.h"
+#include "shell/common/HeldStderr.h"
 
 #include <array>
 #include <atomic>

@@ -40,8 +40,8 @@ void TPaintBox::Reserve(QSize deviceSize) {
         Copy = QImage(deviceSize, QImage::Format_RGB32);
         Copy.setDevicePixelRatio(devicePixelRatioF());
         Copy.fill(Qt::black);
-        CopyHoldsLastFrame = false;
-        // At most one run of tiles in each row of tiles is every other tile of it.
+        CopyState.Forget();
+        // At most one changed area for every other tile of each row of tiles.
         const auto columns = (deviceSize.width() + skeinwell::TileWidth - 1) / skeinwell::TileWidth;
         const auto rows = (deviceSize.height() + skeinwell::TileHeight - 1) / skeinwell::TileHeight;
         ChangedRects.reserve(static_cast<std::size_t>((columns + 1) / 2 * rows));
@@ -54,49 +54,39 @@ skeinwell::TBgrx32Copy TPaintBox::FrameCopy() {
     }
     // bits() would copy an image that something else shares (a test holding a frame), and the
     // copy has the same pixels, so what the last frame wrote is still there.
-    return {Copy.bits(), Copy.width(), Copy.height(), Copy.bytesPerLine(), CopyHoldsLastFrame};
+    return CopyState.Lend(Copy.bits(), Copy.width(), Copy.height(), Copy.bytesPerLine());
 }
 
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
-    const QSize size(frame.Width(), frame.Height());
-    // A frame of another size than the image was not drawn into it: copy it whole.
-    const bool drawnInto = Copy.size() == size;
-    Reserve(size);
-    if (!drawnInto) {
+    Reserve(QSize(frame.Width(), frame.Height()));
+    // A frame not drawn into the image is copied in whole.
+    const bool kept = CopyState.KeptBy(frame);
+    if (!kept) {
         skeinwell::CopyToBgrx32(frame.Pixels(), Copy.bits(), Copy.bytesPerLine());
     }
-    CopyHoldsLastFrame = true;
-    if (!HasFrame) {
+    ChangedRects.clear();
+    if (!HasFrame || !kept) {
         // From now on the frame covers the whole area: nothing beneath needs painting.
         HasFrame = true;
         setAttribute(Qt::WA_OpaquePaintEvent);
-        Changed = QRegion(rect());
+        ChangedRects.push_back(rect());
         update();
         return;
     }
+    // Rounded outward at fractional scales, areas may overlap; the widget joins them.
     const qreal ratio = devicePixelRatioF();
-    ChangedRects.clear();
-    if (drawnInto) {
-        frame.TileMap().ForEachChangedRect([&](const skeinwell::TRect& changed) {
-            ChangedRects.push_back(ToLogical(changed, ratio));
-        });
-    } else {
-        ChangedRects.push_back(rect());
+    frame.TileMap().ForEachChangedArea(1, [&](const skeinwell::TRect& changed) {
+        ChangedRects.push_back(ToLogical(changed, ratio));
+        update(ChangedRects.back());
+    });
+}
+
+QRegion TPaintBox::LastUpdate() const {
+    QRegion region;
+    for (const QRect& changed : ChangedRects) {
+        region += changed;
     }
-    if (ratio == 1.0) {
-        // The runs come in rows of tiles, top to bottom, each row's left to right, none touching
-        // the next: the banded order a region is made of.
-        Changed.setRects(ChangedRects.data(), static_cast<int>(ChangedRects.size()));
-    } else {
-        // Rounded outward, rows of tiles may overlap.
-        Changed = QRegion();
-        for (const QRect& changed : ChangedRects) {
-            Changed += changed;
-        }
-    }
-    if (!Changed.isEmpty()) {
-        update(Changed);
-    }
+    return region;
 }
 
 void TPaintBox::paintEvent(QPaintEvent* event) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
+#include "animation/FrameCopyState.h"
 
 #include <QImage>
 #include <QRect>
@@ -38,7 +39,7 @@ class TPaintBox : public QWidget, public skeinwell::TFrameTarget {
     const QImage& LastFrame() const { return Copy; }
 
     // What the last frame asked to be repainted, in the area's own coordinates.
-    const QRegion& LastUpdate() const { return Changed; }
+    QRegion LastUpdate() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,8 +47,8 @@ class TPaintBox : public QWidget, public skeinwell::TFrameTarget {
   private:
     QImage Copy;
     // Whether Copy holds the frame the last PresentFrame was given.
-    bool CopyHoldsLastFrame = false;
+    skeinwell::TFrameCopyState CopyState;
     bool HasFrame = false;
+    // The last frame's changed areas, rounded out to the area's own pixels.
     std::vector<QRect> ChangedRects;
-    QRegion Changed;
 };

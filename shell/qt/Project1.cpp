@@ -4,6 +4,7 @@
 #include "shell/qt/ScreenChecks.h"
 #include "shell/qt/StartUp.h"
 #include "shell/qt/Unit1.h"
+#include "shell/qt/WindowDestroyed.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -30,6 +31,7 @@ int main(int /*argc*/, char** /*argv*/) {
 
     TForm1 form;
     form.show();
+    const skeinwell::TQuitWhenDestroyed destroyed(form);
     QTimer::singleShot(0, &skeinwell::StartUpFinished);
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 // The limits the process runs under: threads and memory described, open files checked.
 #include "shell/qt/ResourceLimits.h"
 
+#include "shell/common/FileLimit.h"
 #include "shell/qt/Failure.h"
 
 #include <sys/resource.h>
@@ -14,7 +15,7 @@ namespace {
 // A start takes file descriptors up to 9 on X11, with the accessibility bus or without, and up
 // to 14 on Wayland, so it needs a limit of 10 and 15; a desktop's own services (input methods,
 // portals, a platform theme) take more. Twice Wayland's need leaves room for them.
-constexpr rlim_t FilesNeeded = 32;
+constexpr unsigned long FilesNeeded = 32;
 
 } // namespace
 
@@ -32,11 +33,8 @@ std::string LimitsSaid() {
 }
 
 void CheckFileLimit() {
-    rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < FilesNeeded) {
-        Fail(TFailure::Program, "the limit on open files is " + std::to_string(limit.rlim_cur) +
-                                    " (ulimit -n), and Skeinwell needs at least " +
-                                    std::to_string(FilesNeeded));
+    if (const std::string problem = FileLimitProblem(FilesNeeded); !problem.empty()) {
+        Fail(TFailure::Program, problem);
     }
 }
 

@@ -3,7 +3,7 @@
 // (see Failure.h), never with Qt's abort, a core file, a hang, or its pages of plugin messages.
 #pragma once
 
-#include "shell/qt/HeldStderr.h"
+#include "shell/common/HeldStderr.h"
 
 #include <optional>
 

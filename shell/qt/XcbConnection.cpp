@@ -1,19 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The program's own X connections: opened with libxcb's complaints caught; atoms.
+// The program's own X connections: atoms.
 #include "shell/qt/XcbConnection.h"
-
-#include "shell/qt/HeldStderr.h"
 
 #include <cstdint>
 
 namespace skeinwell {
-
-TXcbConnection ConnectToX(int& screen, std::string& said) {
-    const THeldStderr caught;
-    TXcbConnection connection(xcb_connect(nullptr, &screen));
-    said = caught.Text();
-    return connection;
-}
 
 xcb_atom_t XcbAtom(xcb_connection_t* connection, const std::string& name) {
     const TXcbReply<xcb_intern_atom_reply_t> reply(

@@ -26,45 +26,18 @@ void TPaintBox::Create(std::int32_t width, std::int32_t height) {
     const std::int32_t rows = (height + skeinwell::TileHeight - 1) / skeinwell::TileHeight;
     Changed.clear();
     Changed.reserve(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
-    Open.clear();
-    Open.reserve(static_cast<std::size_t>(columns));
-    NextOpen.clear();
-    NextOpen.reserve(static_cast<std::size_t>(columns));
 }
 
-// The runs of changed tiles, each joined to the rectangle just above it when that spans the
-// same columns, so that the page puts fewer and taller rectangles. Open holds the rectangles
-// that reach down to the row of tiles before, left to right, as the runs of a row come.
+// The changed areas, converted and listed: no gap between runs is bridged, since the tiles in
+// it would be converted for nothing.
 void TPaintBox::PresentFrame(const skeinwell::TTrailBitmap& frame) {
     if (frame.Width() != Width || frame.Height() != Height) {
         throw std::invalid_argument("TPaintBox: the frame is not the drawing area's size");
     }
     Changed.clear();
-    Open.clear();
-    NextOpen.clear();
-    std::int32_t rowY = -1;
-    std::size_t above = 0;
-    frame.TileMap().ForEachChangedRect([&](const skeinwell::TRect& run) {
-        Convert(frame, run);
-        if (run.Y != rowY) {
-            Open.swap(NextOpen);
-            NextOpen.clear();
-            rowY = run.Y;
-            above = 0;
-        }
-        while (above < Open.size() && Changed[Open[above]].X < run.X) {
-            ++above;
-        }
-        if (above < Open.size()) {
-            skeinwell::TRect& rect = Changed[Open[above]];
-            if (rect.X == run.X && rect.Width == run.Width && rect.Y + rect.Height == run.Y) {
-                rect.Height += run.Height;
-                NextOpen.push_back(Open[above]);
-                return;
-            }
-        }
-        NextOpen.push_back(Changed.size());
-        Changed.push_back(run);
+    frame.TileMap().ForEachChangedArea(0, [&](const skeinwell::TRect& area) {
+        Convert(frame, area);
+        Changed.push_back(area);
     });
 }
 

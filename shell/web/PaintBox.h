@@ -27,7 +27,7 @@ class TPaintBox final : public skeinwell::TFrameTarget {
     }
 
     // What the last PresentFrame converted, the only parts of the canvas it needs to put:
-    // rectangles that do not overlap, in the order of their tops.
+    // rectangles that do not overlap, in no particular order.
     std::span<const skeinwell::TRect> ChangedRects() const { return Changed; }
 
   private:
@@ -36,9 +36,6 @@ class TPaintBox final : public skeinwell::TFrameTarget {
     // One word a pixel, so that the conversion can work on whole pixels.
     std::vector<std::uint32_t> Rgba;
     std::vector<skeinwell::TRect> Changed;
-    // Which of Changed reach down to the row of tiles before the current one, and to it.
-    std::vector<std::size_t> Open;
-    std::vector<std::size_t> NextOpen;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 };

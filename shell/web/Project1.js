@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The page's start-up and its timer: checks for WebAssembly, sets the animation up at the
-// canvas's size in device pixels, and presents one frame on each 50 ms tick.
+// The page's start-up and its timer: puts the drawing area in the place of the line the page
+// shows without its script, sets the animation up at the canvas's size in device pixels (again
+// whenever that changes), and presents one frame on each 50 ms tick until paused.
 "use strict";
 (function () {
-    const paintBox = document.getElementById("PaintBox1");
+    // The frames a still picture is stepped through before it is shown, so that it has trails.
+    const StillFrames = 60;
+
+    let paintBox = document.getElementById("PaintBox1Fault");
     let stopped = false;
 
-    // Puts one line where the drawing area was, and stops the frames.
-    function fail(line) {
+    // Puts, in the drawing area's place, first what the user can do and then, smaller, what the
+    // browser said; the frames stop. The first fault is the one shown.
+    function fail(advice, detail) {
         if (stopped) {
             return;
         }
@@ -15,59 +20,60 @@
         const fault = document.createElement("div");
         fault.id = "PaintBox1Fault";
         fault.setAttribute("role", "alert");
-        fault.textContent = line;
+        const line = document.createElement("p");
+        line.textContent = advice;
+        fault.append(line);
+        if (detail) {
+            const small = document.createElement("p");
+            small.className = "detail";
+            small.textContent = "The browser said: " + detail;
+            fault.append(small);
+        }
         paintBox.replaceWith(fault);
+        paintBox = fault;
+        document.getElementById("Controls").hidden = true;
     }
 
-    function faultLine(reason) {
+    function failWith(reason) {
         const what = reason instanceof Error ? reason.message : String(reason);
-        return "Skeinwell stopped: " + (what.split("\n")[0] || "its module failed") + ".";
+        const refused = /Content.Security.Policy|unsafe-eval/i.test(what);
+        fail(refused
+                 ? "Skeinwell stopped: the server that sent this page does not let it run its " +
+                       "program. Save the page and open it from disk, or ask the site's owner " +
+                       "to allow WebAssembly."
+                 : "Skeinwell stopped: this browser could not run its program. Open the page " +
+                       "in a current version of Chrome, Edge, Firefox or Safari.",
+             what.trim() || "the module failed.");
     }
 
-    // Image1: the logo, with every pixel of its bottom-left pixel's colour left out, so that the
-    // face (and the drawing area's last row) shows through.
-    function showLogo() {
-        const image1 = document.getElementById("Image1");
-        const picture = new Image();
-        picture.onload = function () {
-            image1.width = picture.naturalWidth;
-            image1.height = picture.naturalHeight;
-            const context = image1.getContext("2d");
-            context.drawImage(picture, 0, 0);
-            const pixels = context.getImageData(0, 0, image1.width, image1.height);
-            const words = new Uint32Array(pixels.data.buffer);
-            const key = words[(image1.height - 1) * image1.width];
-            for (let i = 0; i < words.length; ++i) {
-                if (words[i] === key) {
-                    words[i] = 0;
-                }
-            }
-            context.putImageData(pixels, 0, 0);
-        };
-        picture.src = image1.dataset.picture;
-    }
-
-    // The frames: tick n falls due n periods after the start, so the period never drifts; each
-    // tick that has come is presented by the next animation frame, at most one frame per tick.
-    // A hidden page gets no animation frames, so the frames stop there, and on return the next
-    // one simply follows the last, without making up for the ticks that were missed.
-    function run(module) {
+    // The canvas's size in device pixels: the box the browser reports where it agrees with the
+    // CSS size times the pixel ratio (emulators report a stale one), else that product.
+    function deviceSize(canvas, box) {
         const scale = window.devicePixelRatio || 1;
-        const width = Math.round(paintBox.width * scale);
-        const height = Math.round(paintBox.height * scale);
-        paintBox.width = width;
-        paintBox.height = height;
+        const css = canvas.getBoundingClientRect();
+        const width = css.width * scale;
+        const height = css.height * scale;
+        if (box && Math.abs(box[0] - width) < 1 && Math.abs(box[1] - height) < 1) {
+            return box;
+        }
+        return [Math.round(width), Math.round(height)];
+    }
+
+    function run(module, still, controls) {
+        const canvas = paintBox;
+        const period = module._Timer1Interval();
+        let width = 0;
+        let height = 0;
+        let pixels = 0;
+        let frame = null;
         // Taken at the first frame: an opaque canvas is black at once, and until that frame the
         // face shows through the drawing area, as in the native programs.
-        let canvas = null;
-        const pixels = module._FormCreate(width, height);
-        const period = module._Timer1Interval();
-        let frame = null;
+        let context = null;
         // The ImageData always holds the whole frame, but only what changed goes on the canvas;
         // all of it goes on at the first frame, and again if the canvas loses its pixels (a
-        // restored context comes back blank).
+        // restored context comes back blank, a resized one cleared).
         let whole = true;
-        paintBox.addEventListener("contextrestored", function () {
+        canvas.addEventListener("contextrestored", function () {
             whole = true;
         });
 
@@ -77,33 +83,51 @@
                 const rgba = new Uint8ClampedArray(module.HEAPU8.buffer, pixels, 4 * width * height);
                 frame = new ImageData(rgba, width, height);
             }
-            if (canvas === null) {
-                canvas = paintBox.getContext("2d", {alpha: false});
+            if (context === null) {
+                context = canvas.getContext("2d", {alpha: false});
             }
             if (whole) {
                 whole = false;
-                canvas.putImageData(frame, 0, 0);
+                context.putImageData(frame, 0, 0);
                 return;
             }
             const words = module.HEAP32;
             const rects = module._ChangedRects() >> 2;
             const count = module._ChangedRectCount();
             for (let at = rects; at < rects + 4 * count; at += 4) {
-                canvas.putImageData(frame, 0, 0, words[at], words[at + 1], words[at + 2],
-                                    words[at + 3]);
+                context.putImageData(frame, 0, 0, words[at], words[at + 1], words[at + 2],
+                                     words[at + 3]);
             }
         }
 
-        const start = performance.now();
+        // One frame of trails, shown still.
+        function showStill() {
+            for (let i = 0; i < StillFrames; ++i) {
+                module._Timer1Timer();
+            }
+            whole = true;
+            present();
+        }
+
+        // The frames: tick n falls due n periods after the start, so the period never drifts; each
+        // tick that has come is presented by the next animation frame, at most one frame per tick.
+        // A hidden page gets no animation frames, so the frames stop there, and on return the next
+        // one simply follows the last, without making up for the ticks that were missed; after a
+        // pause the ticks count from the moment it ends.
+        let playing = false;
+        let started = false;
+        let start = 0;
         let shown = 0;
+        let timer = 0;
+        let request = 0;
         function wait() {
             const due = start + (shown + 1) * period;
-            setTimeout(function () {
-                requestAnimationFrame(tick);
+            timer = setTimeout(function () {
+                request = requestAnimationFrame(tick);
             }, Math.max(0, due - performance.now()));
         }
         function tick() {
-            if (stopped) {
+            if (stopped || !playing) {
                 return;
             }
             const now = Math.floor((performance.now() - start) / period);
@@ -113,31 +137,132 @@
                     module._Timer1Timer();
                     present();
                 } catch (e) {
-                    fail(faultLine(e));
+                    failWith(e);
                     return;
                 }
             }
             wait();
         }
-        wait();
+        function play(on) {
+            if (on === playing || stopped) {
+                return;
+            }
+            playing = on;
+            controls.textContent = on ? "Pause" : "Play";
+            clearTimeout(timer);
+            cancelAnimationFrame(request);
+            if (on) {
+                start = performance.now();
+                shown = 0;
+                wait();
+            }
+        }
+
+        // A new size in device pixels starts the animation again at that size; a drawing area
+        // shrunk to nothing (below the animation's least, 2 x 2) keeps the last.
+        function resize(size) {
+            if (stopped || (size[0] === width && size[1] === height) || size[0] < 2 ||
+                size[1] < 2) {
+                return;
+            }
+            [width, height] = size;
+            canvas.width = width;
+            canvas.height = height;
+            pixels = module._FormCreate(width, height);
+            frame = null;
+            whole = true;
+            if (started && !playing) {
+                showStill();
+            }
+        }
+
+        // The browser's own device-pixel box where it has one; a zoom or a new screen changes it.
+        // Emulators change only the pixel ratio and send only resize.
+        let box = null;
+        const follow = function () {
+            try {
+                resize(deviceSize(canvas, box));
+            } catch (e) {
+                failWith(e);
+            }
+        };
+        if (typeof ResizeObserver === "function") {
+            try {
+                new ResizeObserver(function (entries) {
+                    const size = entries[entries.length - 1].devicePixelContentBoxSize;
+                    box = size ? [size[0].inlineSize, size[0].blockSize] : null;
+                    follow();
+                }).observe(canvas, {box: "device-pixel-content-box"});
+            } catch (e) {
+                box = null; // no device-pixel box here: the product it is
+            }
+        }
+        window.addEventListener("resize", follow);
+        (function watchResolution() {
+            matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+                .addEventListener("change", function () {
+                    follow();
+                    watchResolution();
+                }, {once: true});
+        })();
+        follow();
+
+        // Reduced motion: a still picture until the user starts it. Always a pause: the button,
+        // or the space key anywhere on the page but on a control, which keeps its own.
+        controls.addEventListener("click", function () {
+            play(!playing);
+        });
+        document.addEventListener("keydown", function (event) {
+            if (event.key !== " " || event.repeat || event.target.closest("button, a, input")) {
+                return;
+            }
+            event.preventDefault();
+            play(!playing);
+        });
+        still.addEventListener("change", function () {
+            if (still.matches) {
+                play(false);
+            }
+        });
+        controls.parentElement.hidden = false;
+        started = true;
+        if (still.matches) {
+            showStill();
+            controls.textContent = "Play";
+        } else {
+            play(true);
+        }
     }
 
-    showLogo();
-    if (typeof WebAssembly !== "object") {
-        fail("Skeinwell needs WebAssembly, which this browser does not offer.");
-        return;
-    }
-    Skeinwell({
-        onAbort: function (what) {
-            fail(faultLine(what));
-        },
-    }).then(function (module) {
-        try {
-            run(module);
-        } catch (e) {
-            fail(faultLine(e));
+    // Start-up, reading in one place what the page is set up from: the user's wish for less
+    // motion, then the module.
+    function startUp() {
+        const still = matchMedia("(prefers-reduced-motion: reduce)");
+        const controls = document.getElementById("Pause");
+        if (typeof WebAssembly !== "object") {
+            fail("Skeinwell needs WebAssembly, which this browser does not offer. Open the page " +
+                 "in a current version of Chrome, Edge, Firefox or Safari.");
+            return;
         }
-    }, function (e) {
-        fail(faultLine(e));
-    });
+        // The drawing area takes the place of the line at once; until its first frame the face
+        // shows through it.
+        const canvas = document.createElement("canvas");
+        canvas.id = "PaintBox1";
+        canvas.setAttribute("role", "img");
+        canvas.setAttribute("aria-label", "Three lines, lime, purple and yellow, drifting and " +
+                                          "bouncing, their trails fading to black");
+        paintBox.replaceWith(canvas);
+        paintBox = canvas;
+        Skeinwell({
+            onAbort: failWith,
+        }).then(function (module) {
+            try {
+                run(module, still, controls);
+            } catch (e) {
+                failWith(e);
+            }
+        }, failWith);
+    }
+
+    startUp();
 })();

@@ -22,7 +22,7 @@ void TFrameBitmap::Release() {
     Previous = nullptr;
     Bits = nullptr;
     Width = Height = 0;
-    Holds = CopyLent = false;
+    CopyState.Forget();
 }
 
 void TFrameBitmap::Reserve(std::int32_t width, std::int32_t height) {
@@ -58,28 +58,27 @@ skeinwell::TBgrx32Copy TFrameBitmap::FrameCopy() {
     }
     // GDI may batch a blit and read the memory later: it must be done before the frame writes.
     GdiFlush();
-    CopyLent = true;
-    return {Bits, Width, Height, std::ptrdiff_t{4} * Width, Holds};
+    return CopyState.Lend(Bits, Width, Height, std::ptrdiff_t{4} * Width);
 }
 
 void TFrameBitmap::Present(HDC dc, const skeinwell::TTrailBitmap& frame) {
-    const bool kept = CopyLent && frame.Width() == Width && frame.Height() == Height;
-    CopyLent = false;
-    if (kept) {
-        frame.TileMap().ForEachChangedRect([&](const skeinwell::TRect& changed) {
+    // At a new size the bitmap is made anew, and holds nothing the frame drew.
+    Reserve(frame.Width(), frame.Height());
+    if (CopyState.KeptBy(frame)) {
+        // A blit for each area, bridging a tile between runs: fewer calls, and what lies between
+        // is unchanged.
+        frame.TileMap().ForEachChangedArea(1, [&](const skeinwell::TRect& changed) {
             Draw(dc, changed.X, changed.Y, changed.Width, changed.Height);
         });
-    } else {
-        Reserve(frame.Width(), frame.Height());
-        GdiFlush();
-        skeinwell::CopyToBgrx32(frame.Pixels(), Bits, std::ptrdiff_t{4} * Width);
-        Draw(dc, 0, 0, Width, Height);
+        return;
     }
-    Holds = true;
+    GdiFlush();
+    skeinwell::CopyToBgrx32(frame.Pixels(), Bits, std::ptrdiff_t{4} * Width);
+    Draw(dc, 0, 0, Width, Height);
 }
 
 bool TFrameBitmap::Paint(HDC dc, const RECT& rect) const {
-    if (!Holds) {
+    if (!CopyState.HoldsFrame()) {
         return false;
     }
     // Beyond the bitmap there is nothing of the frame to draw.

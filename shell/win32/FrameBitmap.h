@@ -2,6 +2,7 @@
 // TFrameBitmap: the last frame as a 32-bit DIB section, and the blits of what a frame changed.
 #pragma once
 
+#include "animation/FrameCopyState.h"
 #include "animation/TrailBitmap.h"
 
 #include <cstdint>
@@ -30,14 +31,14 @@ class TFrameBitmap {
 
     // For TFrameTarget::PresentFrame: brings the bitmap up to `frame` and draws on `dc` at
     // (0, 0), 1:1, what changed. When the frame kept its copy here (FrameCopy was asked, at its
-    // size) that is only its changed tiles; otherwise, the whole frame is copied and drawn.
+    // size) that is only its changed areas; otherwise, the whole frame is copied and drawn.
     void Present(HDC dc, const skeinwell::TTrailBitmap& frame);
 
     // Draws `rect` of the last frame on `dc`, at the same place; false, drawing nothing, before
     // the first frame.
     bool Paint(HDC dc, const RECT& rect) const;
 
-    bool HasFrame() const { return Holds; }
+    bool HasFrame() const { return CopyState.HoldsFrame(); }
 
   private:
     void Release();
@@ -50,6 +51,7 @@ class TFrameBitmap {
     std::uint8_t* Bits = nullptr;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    bool Holds = false;    // the bitmap holds the last frame presented
-    bool CopyLent = false; // FrameCopy handed the memory to the frame now being drawn
+    // Whether the bitmap holds the last frame presented, and whether FrameCopy handed it to the
+    // frame now being drawn.
+    skeinwell::TFrameCopyState CopyState;
 };

@@ -214,6 +214,14 @@ LRESULT TForm1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         FormCreate();
         return 0;
     }
+    case WM_ENDSESSION:
+        // The session ends, or an installer's Restart Manager (ENDSESSION_CLOSEAPP) wants the
+        // file back: close as for a click on the close button, with status 0. It has nothing
+        // to save, so WM_QUERYENDSESSION is left to agree.
+        if (wParam != FALSE) {
+            DestroyWindow(Handle());
+        }
+        return 0;
     case WM_DESTROY:
         KillTimer(Handle(), ModalLoopTimer);
         // Closing ends the message loop. A window that failed to be created ends nothing: its

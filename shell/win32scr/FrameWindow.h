@@ -2,18 +2,18 @@
 // TFrameWindow<T>: a window that shows an animation of its own, at its size.
 #pragma once
 
-#include "animation/AnimationFrame.h"
+#include "animation/SeededAnimation.h"
 #include "shell/win32/FrameBitmap.h"
 #include "shell/win32/Window.h"
-#include "shell/win32scr/MonitorAnimation.h"
 
 #include <cstdint>
 #include <windows.h>
 
 // The part the screensaver's windows share: the animation, each frame kept in a bitmap as it is
 // drawn with only what it changed drawn on the window's own device context (T's class has
-// CS_OWNDC), and the last frame painted again whenever Windows asks. T passes WM_ERASEBKGND,
-// WM_PAINT and WM_NCDESTROY to HandleFrameMessage.
+// CS_OWNDC), and the last frame painted again whenever Windows asks. Resized, the window starts
+// its animation afresh at the new size. T passes WM_ERASEBKGND, WM_PAINT, WM_SIZE and
+// WM_NCDESTROY to HandleFrameMessage.
 template <typename T>
 class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
   public:
@@ -27,14 +27,14 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
     // the window over `bounds` (see TWindow::CreateHandle).
     void CreateAnimated(std::uint32_t salt, DWORD exStyle, DWORD style, const RECT& bounds,
                         HWND parent = nullptr) {
-        Animation.Init(bounds.right - bounds.left, bounds.bottom - bounds.top, salt);
-        Bitmap.Reserve(bounds.right - bounds.left, bounds.bottom - bounds.top);
+        Animation = skeinwell::TSeededAnimation(salt);
+        Animate(bounds.right - bounds.left, bounds.bottom - bounds.top);
         this->CreateHandle(exStyle, L"Skeinwell", style, bounds, parent);
         Dc = GetDC(this->Handle());
     }
 
     // The messages every such window answers alike; false for the others.
-    bool HandleFrameMessage(UINT message, LRESULT& result) {
+    bool HandleFrameMessage(UINT message, LPARAM lParam, LRESULT& result) {
         switch (message) {
         case WM_ERASEBKGND:
             // The surface covers the whole window, and is black before the first frame.
@@ -52,6 +52,15 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
             result = 0;
             return true;
         }
+        case WM_SIZE:
+            // An empty window (a minimised host's) shows nothing: it keeps what it had.
+            if (const int width = LOWORD(lParam), height = HIWORD(lParam);
+                width > 0 && height > 0 && (width != Width || height != Height)) {
+                Animate(width, height);
+                InvalidateRect(this->Handle(), nullptr, FALSE);
+            }
+            result = 0;
+            return true;
         case WM_NCDESTROY:
             Dc = nullptr;
             return false;
@@ -60,7 +69,17 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
     }
 
   private:
-    TMonitorAnimation Animation;
+    // A new animation at `width` x `height`, and the bitmap for its frames.
+    void Animate(std::int32_t width, std::int32_t height) {
+        Animation.Init(width, height);
+        Bitmap.Reserve(width, height);
+        Width = width;
+        Height = height;
+    }
+
+    // The monitor's (or the preview's) own animation, so that no two show the same picture.
+    skeinwell::TSeededAnimation Animation;
     TFrameBitmap Bitmap;
     HDC Dc = nullptr;
+    std::int32_t Width = 0, Height = 0; // the animation's size
 };

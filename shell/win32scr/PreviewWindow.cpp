@@ -34,9 +34,20 @@ void TPreviewWindow::Create(HWND parent) {
 }
 
 void CALLBACK TPreviewWindow::Watch(HWND, UINT, UINT_PTR, DWORD) {
-    if (Watched != nullptr && (!IsWindow(Watched->Parent) || Watched->Handle() == nullptr ||
-                               !IsWindow(Watched->Handle()))) {
+    if (Watched == nullptr) {
+        return;
+    }
+    if (!IsWindow(Watched->Parent) || Watched->Handle() == nullptr ||
+        !IsWindow(Watched->Handle())) {
         PostQuitMessage(0);
+        return;
+    }
+    // The host resized its window: fill it again (WM_SIZE starts the animation afresh).
+    RECT parent{}, own{};
+    if (GetClientRect(Watched->Parent, &parent) && GetClientRect(Watched->Handle(), &own) &&
+        (parent.right != own.right || parent.bottom != own.bottom)) {
+        SetWindowPos(Watched->Handle(), nullptr, 0, 0, parent.right, parent.bottom,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
@@ -45,7 +56,7 @@ void TPreviewWindow::ReportError(const char* /*reason*/) {
 }
 
 LRESULT TPreviewWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (LRESULT result = 0; HandleFrameMessage(message, result)) {
+    if (LRESULT result = 0; HandleFrameMessage(message, lParam, result)) {
         return result;
     }
     if (message == WM_DESTROY) {

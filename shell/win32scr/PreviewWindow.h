@@ -9,8 +9,9 @@
 // The preview: a child filling the client area of a window of the program that shows it (the
 // display settings), animating at that size. The parent lives in another process, which may
 // end without our child being told (under Wine its windows just vanish, timers and all); so a
-// thread timer looks every WatchMs that both windows are still there. When either is gone, or
-// the child is destroyed, it posts WM_QUIT with 0.
+// thread timer looks every WatchMs that both windows are still there, and that the child still
+// fills the parent, which the host may resize. When either is gone, or the child is destroyed,
+// it posts WM_QUIT with 0.
 class TPreviewWindow : public TFrameWindow<TPreviewWindow> {
   public:
     static constexpr UINT WatchMs = 20;

@@ -7,16 +7,13 @@
 #include "shell/win32/MessageLoop.h"
 #include "shell/win32/Timer.h"
 #include "shell/win32scr/Arguments.h"
-#include "shell/win32scr/Monitors.h"
 #include "shell/win32scr/PreviewWindow.h"
-#include "shell/win32scr/SaverWindow.h"
+#include "shell/win32scr/SaverScreens.h"
 #include "shell/win32scr/Settings.h"
 
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <string>
-#include <vector>
 #include <windows.h>
 
 namespace {
@@ -24,25 +21,10 @@ namespace {
 // The screensaver: a window on each monitor, one timer for all of them. Ends with the first of
 // them; the others go with it.
 int RunSaver() {
-    const std::vector<RECT> monitors = MonitorRects();
-    POINT cursor{};
-    GetCursorPos(&cursor);
-    std::vector<std::unique_ptr<TSaverWindow>> windows;
-    for (std::size_t i = 0; i < monitors.size(); ++i) {
-        windows.push_back(std::make_unique<TSaverWindow>());
-        windows.back()->Create(monitors[i], static_cast<std::uint32_t>(i), cursor);
-    }
+    TSaverScreens screens;
     TTimer timer;
     timer.SetInterval(skeinwell::FramePeriodMs);
-    timer.OnTimer = [&windows] {
-        for (const auto& window : windows) {
-            window->Step();
-        }
-    };
-    for (const auto& window : windows) {
-        ShowWindow(window->Handle(), SW_SHOW);
-    }
-    SetForegroundWindow(windows.front()->Handle());
+    timer.OnTimer = [&screens] { screens.Step(); };
     ShowCursor(FALSE);
     timer.Start();
     return RunMessageLoop(timer);

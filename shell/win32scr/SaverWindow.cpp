@@ -9,6 +9,13 @@ void TSaverWindow::Create(const RECT& monitor, std::uint32_t salt, POINT cursor)
     CreateAnimated(salt, WS_EX_TOPMOST, WS_POPUP, monitor);
 }
 
+void TSaverWindow::Place(const RECT& monitor, POINT cursor) {
+    StartCursor = cursor;
+    // WM_SIZE starts the animation afresh when the size changed.
+    SetWindowPos(Handle(), HWND_TOPMOST, monitor.left, monitor.top, monitor.right - monitor.left,
+                 monitor.bottom - monitor.top, SWP_NOACTIVATE);
+}
+
 void TSaverWindow::End() {
     PostQuitMessage(0);
 }
@@ -18,7 +25,7 @@ void TSaverWindow::ReportError(const char* /*reason*/) {
 }
 
 LRESULT TSaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (LRESULT result = 0; HandleFrameMessage(message, result)) {
+    if (LRESULT result = 0; HandleFrameMessage(message, lParam, result)) {
         return result;
     }
     switch (message) {
@@ -47,6 +54,11 @@ LRESULT TSaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ACTIVATEAPP:
         if (wParam == FALSE) {
             End();
+        }
+        return 0;
+    case WM_DISPLAYCHANGE:
+        if (OnDisplayChange) {
+            OnDisplayChange();
         }
         return 0;
     case WM_SYSCOMMAND:

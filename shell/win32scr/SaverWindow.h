@@ -6,11 +6,13 @@
 #include "shell/win32scr/FrameWindow.h"
 
 #include <cstdint>
+#include <functional>
 #include <windows.h>
 
 // One monitor's window: it covers the monitor exactly, animates at its size in device pixels
 // and hides the cursor. Any input, being deactivated or closed ends the whole run: it posts
-// WM_QUIT with 0, and the run takes all its windows down together.
+// WM_QUIT with 0, and the run takes all its windows down together. When the monitors change
+// (WM_DISPLAYCHANGE) it tells OnDisplayChange, and the run places its windows again.
 class TSaverWindow : public TFrameWindow<TSaverWindow> {
   public:
     // How far, in device pixels along either axis, the mouse may stray from where it was at the
@@ -22,6 +24,12 @@ class TSaverWindow : public TFrameWindow<TSaverWindow> {
     // with `salt`. `cursor` is where the mouse was when the run started. Throws
     // std::runtime_error with the reason.
     void Create(const RECT& monitor, std::uint32_t salt, POINT cursor);
+    // Covers `monitor` instead, with an animation at its size when that changed; the mouse is
+    // now at `cursor`.
+    void Place(const RECT& monitor, POINT cursor);
+
+    // Called when Windows says the monitors changed, from within the message.
+    std::function<void()> OnDisplayChange;
 
   private:
     friend TWindow<TSaverWindow>;

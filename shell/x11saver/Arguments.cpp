@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/Arguments.h"
 
+#include "shell/common/ShownText.h"
 #include "shell/x11saver/Failure.h"
 
 #include <charconv>
@@ -22,7 +23,7 @@ std::string_view Trimmed(std::string_view text) {
 std::uint32_t WindowIdOrFail(std::string_view text, std::string_view from) {
     const auto id = ParseWindowId(text);
     if (!id) {
-        throw TFailure(std::string(from) + " '" + std::string(text) + "' is not a window id");
+        throw TFailure(std::string(from) + " " + Quoted(text) + " is not a window id");
     }
     return *id;
 }
@@ -59,8 +60,7 @@ TTarget ChooseTarget(std::span<const std::string_view> arguments, const char* sc
             }
             chosen = TTarget{TTarget::TKind::Window, WindowIdOrFail(arguments[++i], argument)};
         } else {
-            throw TFailure("unknown argument '" + std::string(argument) + "'; " +
-                           std::string(Usage));
+            throw TFailure("unknown argument " + Quoted(argument) + "; " + std::string(Usage));
         }
     }
     // An empty one is as good as unset.

@@ -2,60 +2,59 @@
 // The X11 screensaver program's entry: which window, the connection, the loop, and the one
 // line and status 1 for whatever stops it from starting or going on.
 
+#include "shell/common/FileLimit.h"
+#include "shell/common/X11Display.h"
 #include "shell/x11saver/Arguments.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Saver.h"
 #include "shell/x11saver/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace {
 
 using namespace skeinwell::x11saver;
 
-std::string DisplayProblem(int error) {
-    const char* display = std::getenv("DISPLAY");
-    const std::string where =
-        display != nullptr && *display != '\0' ? std::string("DISPLAY=") + display : "";
-    if (where.empty()) {
-        return "no X display is set (DISPLAY is empty)";
-    }
-    switch (error) {
-    case XCB_CONN_CLOSED_PARSE_ERR:
-        return where + " is not an X display name";
-    case XCB_CONN_CLOSED_INVALID_SCREEN:
-        return "the X server at " + where + " has no such screen";
-    default:
-        return "no X display could be reached at " + where;
-    }
-}
+// Beside those open from the start (stdin, stdout and stderr at least): the connection, and
+// stderr held while it is made (two); afterwards the frame timer and, for a moment, the shared
+// segment's take the two held ones' places.
+constexpr unsigned long FilesOpened = 3;
 
 int Run(int argc, char** argv) {
     // First, so that a SIGTERM sent the moment we start still ends us with 0.
-    const TStopSignals signals;
+    StopOnSignals();
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const TTarget target = ChooseTarget(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (target.Kind == TTarget::TKind::Help) {
         std::printf("%.*s\n", static_cast<int>(Usage.size()), Usage.data());
+        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+            throw TFailure(std::string("cannot write the usage: ") + std::strerror(errno));
+        }
         return 0;
     }
+    if (const std::string problem =
+            skeinwell::FileLimitProblem(skeinwell::OpenFileCount() + FilesOpened);
+        !problem.empty()) {
+        throw TFailure("cannot start: " + problem);
+    }
     int screen = 0;
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> connection(
-        xcb_connect(nullptr, &screen), &xcb_disconnect);
-    if (const int error = xcb_connection_has_error(connection.get()); error != 0) {
-        throw TFailure("cannot open the display: " + DisplayProblem(error));
+    std::string said;
+    const skeinwell::TXcbConnection connection = skeinwell::ConnectToX(screen, said);
+    if (const std::string problem = skeinwell::X11DisplayProblem(connection.get(), screen, said);
+        !problem.empty()) {
+        throw TFailure("cannot open the display: " + problem);
     }
     const TTargetWindow window = OpenTargetWindow(connection.get(), screen, target);
-    return RunSaver(connection.get(), window, signals);
+    return RunSaver(connection.get(), window);
 }
 
 } // namespace

@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/Saver.h"
 
-#include "animation/AnimationFrame.h"
+#include "animation/SeededAnimation.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <poll.h>
 #include <string>
-#include <unistd.h>
 
 namespace skeinwell::x11saver {
 
@@ -20,19 +20,24 @@ namespace {
 
 class TSaver {
   public:
+    // Each process seeds its own generator; xscreensaver starts one for each monitor at the same
+    // moment, each on a window of its own, and the window as the salt keeps their pictures
+    // apart. It is the same from run to run on the same window, so that a benchmark that fixes
+    // the seed (SKEINWELL_SEED) sees the same picture every time.
     TSaver(xcb_connection_t* connection, const TTargetWindow& window)
-        : Window(window.Window), Image(connection, window.Window, window.Depth) {
-        // Each process seeds its own generator; xscreensaver starts one for each monitor at
-        // the same moment, each on a window of its own, and the salt keeps their pictures
-        // apart. It is the same from run to run on the same window, so that a benchmark that
-        // fixes the seed sees the same picture every time.
-        Random.SeedFromClock(Window);
+        : Window(window.Window), Animation(window.Window),
+          Image(connection, window.Window, window.Depth) {
         Resize(window.Width, window.Height);
     }
 
     // What one event means; false once the window is gone.
     bool Handle(const xcb_generic_event_t& event) {
-        switch (event.response_type & 0x7f) {
+        // Any client may send any event to the window: only the server's own say what became
+        // of it.
+        if ((event.response_type & 0x80) != 0) {
+            return true;
+        }
+        switch (event.response_type) {
         case 0:
             return HandleError(reinterpret_cast<const xcb_generic_error_t&>(event));
         case XCB_CONFIGURE_NOTIFY: {
@@ -57,7 +62,7 @@ class TSaver {
             return false;
         }
         FrameDue = false;
-        StepFrame(Animation, Random, Image);
+        Animation.Step(Image);
         return true;
     }
 
@@ -65,10 +70,12 @@ class TSaver {
 
   private:
     void Resize(std::int32_t width, std::int32_t height) {
+        width = std::min(width, MaxFrameSide);
+        height = std::min(height, MaxFrameSide);
         // Below 2 x 2 there is no room for the points: wait for a bigger window.
         const bool drawable = width >= 2 && height >= 2;
         const bool sameSize =
-            width == Animation.TrailBitmap.Width() && height == Animation.TrailBitmap.Height();
+            width == Animation.Frame().Width() && height == Animation.Frame().Height();
         if (drawable == Drawable && (!drawable || sameSize)) {
             return;
         }
@@ -76,7 +83,7 @@ class TSaver {
         if (!Drawable) {
             return;
         }
-        InitAnimation(Animation, width, height, Random);
+        Animation.Init(width, height);
         Image.Resize(width, height);
         FrameDue = true;
     }
@@ -93,8 +100,7 @@ class TSaver {
     }
 
     xcb_window_t Window;
-    TAnimation Animation;
-    TSeededRandom Random;
+    TSeededAnimation Animation;
     TScreenImage Image;
     bool Drawable = false;
     bool FrameDue = true;
@@ -104,12 +110,10 @@ using TEvent = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
 } // namespace
 
-int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
-             const TStopSignals& signals) {
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window) {
     TSaver saver(connection, window);
     TFrameClock clock;
-    pollfd watched[] = {{signals.Descriptor(), POLLIN, 0},
-                        {clock.Descriptor(), POLLIN, 0},
+    pollfd watched[] = {{clock.Descriptor(), POLLIN, 0},
                         {xcb_get_file_descriptor(connection), POLLIN, 0}};
     for (;;) {
         // Everything the server has sent, and the frame when it is due. Waiting on the frame
@@ -139,10 +143,7 @@ int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
         if (poll(watched, std::size(watched), -1) < 0 && errno != EINTR) {
             throw TFailure(std::string("cannot go on: ") + std::strerror(errno));
         }
-        if (watched[0].revents != 0) {
-            return 0;
-        }
-        if (watched[1].revents != 0 && clock.TakeTicks() > 0) {
+        if (watched[0].revents != 0 && clock.TakeTicks() > 0) {
             saver.Tick();
         }
     }

@@ -3,16 +3,21 @@
 // until a stop signal comes or the window goes away.
 #pragma once
 
-#include "shell/x11saver/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
+#include <cstdint>
 #include <xcb/xcb.h>
 
 namespace skeinwell::x11saver {
 
-// Returns the exit status: 0 on SIGTERM or SIGINT and when the window is destroyed. Throws
-// TFailure when the server goes away or reports an error it should not.
-int RunSaver(xcb_connection_t* connection, const TTargetWindow& window,
-             const TStopSignals& signals);
+// The most a frame spans each way: of a bigger window only the top-left part this size is
+// drawn. Two 8K monitors side by side fit; the frame's memory stays below 1.9 GB, where a
+// window of 65535 x 65535 would take 30.
+inline constexpr std::int32_t MaxFrameSide = 16384;
+
+// Returns the exit status: 0 when the window is destroyed (SIGTERM and SIGINT end the process
+// themselves, see StopSignals.h). Throws TFailure when the server goes away or reports an error
+// it should not.
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window);
 
 } // namespace skeinwell::x11saver

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/ScreenImage.h"
 
-#include "shell/x11saver/Failure.h"
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -71,7 +69,7 @@ void TScreenImage::ReleaseSegment() {
 void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
     Width = width;
     Height = height;
-    CopyHoldsFrame = false;
+    Copy.Forget();
     WholePutDue = true;
     const std::size_t rowBytes = std::size_t(width) * BytesPerScreenPixel;
     const std::size_t bytes = rowBytes * std::size_t(height);
@@ -80,34 +78,39 @@ void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
         return;
     }
     ReleaseSegment();
-    const int fd = memfd_create("skeinwell-frame", MFD_CLOEXEC);
-    if (fd < 0 || ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-        if (fd >= 0) {
-            close(fd);
-        }
-        throw TFailure("cannot go on: no memory for a " + std::to_string(width) + " x " +
-                       std::to_string(height) + " frame");
+    if (!ShareSegment(bytes)) {
+        // No segment (memfd_create refused or missing, no descriptor left, a file-size limit
+        // below the frame), or the server cannot map it (a different machine behind a local
+        // socket, say): put images instead, from now on.
+        SharedMemory = false;
+        UsePlainImages(bytes, rowBytes);
     }
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+}
+
+bool TScreenImage::ShareSegment(std::size_t bytes) {
+    const int fd = memfd_create("skeinwell-frame", MFD_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    void* mapped = MAP_FAILED;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+        mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    }
     if (mapped == MAP_FAILED) {
         close(fd);
-        throw TFailure("cannot go on: no memory for a " + std::to_string(width) + " x " +
-                       std::to_string(height) + " frame");
+        return false;
     }
     SegmentId = xcb_generate_id(Connection);
     // xcb closes the descriptor once it is sent; the server only reads the segment.
     const auto attach = xcb_shm_attach_fd_checked(Connection, SegmentId, fd, 1);
     if (xcb_generic_error_t* error = xcb_request_check(Connection, attach)) {
-        // The server cannot map it (a different machine behind a local socket, say): put
-        // images instead.
         std::free(error);
         munmap(mapped, bytes);
-        SharedMemory = false;
-        UsePlainImages(bytes, rowBytes);
-        return;
+        return false;
     }
     Segment = static_cast<std::uint8_t*>(mapped);
     SegmentBytes = bytes;
+    return true;
 }
 
 void TScreenImage::UsePlainImages(std::size_t bytes, std::size_t rowBytes) {
@@ -152,21 +155,27 @@ bool TScreenImage::HandleEvent(const xcb_generic_event_t& event) {
     return true;
 }
 
+std::uint8_t* TScreenImage::Bits() {
+    return SharedMemory ? Segment : Pixels.data();
+}
+
+std::ptrdiff_t TScreenImage::Stride() const {
+    return static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel);
+}
+
 TBgrx32Copy TScreenImage::FrameCopy() {
-    std::uint8_t* bits = SharedMemory ? Segment : Pixels.data();
-    if (bits == nullptr || Width <= 0 || Height <= 0) {
-        return {};
-    }
-    return {bits, Width, Height,
-            static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel), CopyHoldsFrame};
+    return Copy.Lend(Bits(), Width, Height, Stride());
 }
 
 void TScreenImage::PresentFrame(const TTrailBitmap& frame) {
-    if (frame.Width() != Width || frame.Height() != Height) {
+    if (frame.Width() != Width || frame.Height() != Height || Bits() == nullptr) {
         return;
     }
-    // The frame has just brought its copy up to date, in the segment or in Pixels.
-    CopyHoldsFrame = true;
+    // A frame drawn without its copy here is copied in whole, and put whole.
+    if (!Copy.KeptBy(frame)) {
+        CopyToBgrx32(frame.Pixels(), Bits(), Stride());
+        WholePutDue = true;
+    }
     bool sent = false;
     const auto put = [&](const TRect& rect, bool last) {
         if (SharedMemory) {
@@ -180,26 +189,15 @@ void TScreenImage::PresentFrame(const TTrailBitmap& frame) {
         WholePutDue = false;
         put({0, 0, Width, Height}, true);
     } else {
-        // Fewer, bigger requests: runs in a row of tiles a tile or less apart go as one (what
-        // lies between is unchanged on the screen and in the copy alike, so putting it again
-        // is harmless), and so do runs that span the same columns in rows one below another.
+        // Fewer, bigger requests: changed areas that bridge a tile between runs (what lies
+        // between is unchanged on the screen and in the copy alike). Each goes once the next is
+        // known, so that the last is known to be last.
         TRect pending{};
-        frame.TileMap().ForEachChangedRect([&](const TRect& rect) {
-            if (pending.Width > 0 && rect.Y == pending.Y &&
-                rect.X - (pending.X + pending.Width) <= TileWidth &&
-                rect.Height == pending.Height) {
-                pending.Width = rect.X + rect.Width - pending.X;
-                return;
-            }
-            if (pending.Width > 0 && rect.X == pending.X && rect.Width == pending.Width &&
-                rect.Y == pending.Y + pending.Height) {
-                pending.Height += rect.Height;
-                return;
-            }
+        frame.TileMap().ForEachChangedArea(1, [&](const TRect& area) {
             if (pending.Width > 0) {
                 put(pending, false);
             }
-            pending = rect;
+            pending = area;
         });
         if (pending.Width > 0) {
             put(pending, true);

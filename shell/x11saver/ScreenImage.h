@@ -5,6 +5,7 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
+#include "animation/FrameCopyState.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,7 +39,12 @@ class TScreenImage final : public TFrameTarget {
     void PresentFrame(const TTrailBitmap& frame) override;
 
   private:
+    // The 32-bit copy: in the segment, or in Pixels.
+    std::uint8_t* Bits();
+    std::ptrdiff_t Stride() const;
     void ReleaseSegment();
+    // A segment of that size, shared with the server; false where there can be none.
+    bool ShareSegment(std::size_t bytes);
     void UsePlainImages(std::size_t bytes, std::size_t rowBytes);
     void PutSharedRect(const TRect& rect, bool last);
     void PutPlainRect(const TRect& rect);
@@ -65,9 +71,9 @@ class TScreenImage final : public TFrameTarget {
     bool AwaitingReply = false;
     unsigned int ReplySequence = 0;
 
-    // The 32-bit copy holds the last frame: from the second frame at a size on, only what
-    // changed is written to it.
-    bool CopyHoldsFrame = false;
+    // Whether the 32-bit copy holds the last frame: from the second frame at a size on, only
+    // what changed is written to it.
+    TFrameCopyState Copy;
     // The window lost some of its picture (it was exposed): the next frame is put whole.
     bool WholePutDue = true;
 

@@ -1,23 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/TargetWindow.h"
 
+#include "shell/common/ShownText.h"
+#include "shell/common/X11Display.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Visual.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <xcb/xcb_aux.h>
 
 namespace skeinwell::x11saver {
 
 namespace {
 
 template <typename T>
-using TReply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-TReply<T> Owned(T* reply) {
+TXcbReply<T> Owned(T* reply) {
     return {reply, &std::free};
 }
 
@@ -29,17 +28,7 @@ std::string WindowName(xcb_window_t window) {
 
 std::string DisplayName() {
     const char* display = std::getenv("DISPLAY");
-    return std::string("DISPLAY=") + (display != nullptr ? display : "");
-}
-
-xcb_screen_t* ScreenNumbered(xcb_connection_t* connection, int number) {
-    auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (; screens.rem > 0; xcb_screen_next(&screens), --number) {
-        if (number == 0) {
-            return screens.data;
-        }
-    }
-    return nullptr;
+    return "DISPLAY=" + Shown(display != nullptr ? display : "");
 }
 
 // The visual's masks live with the screen that has it.
@@ -56,17 +45,12 @@ TVisualFacts FactsOf(xcb_connection_t* connection, xcb_visualid_t visual, std::u
     }
     for (auto screens = xcb_setup_roots_iterator(setup); screens.rem > 0;
          xcb_screen_next(&screens)) {
-        for (auto depths = xcb_screen_allowed_depths_iterator(screens.data); depths.rem > 0;
-             xcb_depth_next(&depths)) {
-            for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-                 xcb_visualtype_next(&visuals)) {
-                if (visuals.data->visual_id == visual) {
-                    facts.Class = visuals.data->_class;
-                    facts.RedMask = visuals.data->red_mask;
-                    facts.GreenMask = visuals.data->green_mask;
-                    facts.BlueMask = visuals.data->blue_mask;
-                }
-            }
+        if (const xcb_visualtype_t* found = xcb_aux_find_visual_by_id(screens.data, visual)) {
+            facts.Class = found->_class;
+            facts.RedMask = found->red_mask;
+            facts.GreenMask = found->green_mask;
+            facts.BlueMask = found->blue_mask;
+            break;
         }
     }
     return facts;
@@ -78,7 +62,7 @@ TTargetWindow OpenTargetWindow(xcb_connection_t* connection, int screenNumber,
                                const TTarget& target) {
     xcb_window_t window = target.Window;
     if (target.Kind == TTarget::TKind::Root) {
-        const xcb_screen_t* screen = ScreenNumbered(connection, screenNumber);
+        const xcb_screen_t* screen = xcb_aux_get_screen(connection, screenNumber);
         if (screen == nullptr) {
             throw TFailure("the X server at " + DisplayName() + " has no screen " +
                            std::to_string(screenNumber));

@@ -2,8 +2,8 @@
 // Start-up's parts that work below Qt: the one line a failure prints, stderr held back and given
 // back, and the standard streams opened where they are closed.
 
+#include "shell/common/HeldStderr.h"
 #include "shell/qt/Failure.h"
-#include "shell/qt/HeldStderr.h"
 #include "shell/qt/StandardStreams.h"
 
 #include <gtest/gtest.h>

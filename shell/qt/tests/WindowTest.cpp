@@ -2,6 +2,7 @@
 // The main window, headless: its layout read back from the real window, the memo's text and
 // how it fits, the logo's transparency, and frames on the drawing area.
 
+#include "animation/Lines.h"
 #include "shell/common/Form1Layout.h"
 #include "shell/qt/FixedSizeWindow.h"
 #include "shell/qt/Unit1.h"
@@ -166,7 +167,14 @@ TEST_F(DrivenWindow, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
             colours.insert(shot.pixel(x, y) & 0xffffff);
         }
     }
-    EXPECT_EQ(colours, (std::set<QRgb>{0x000000, 0x00ff00, 0x800080, 0xffff00}));
+    // The first frame: black, and every line at full colour.
+    std::set<QRgb> expected{0x000000};
+    for (const skeinwell::TLine& line : skeinwell::Lines) {
+        expected.insert(qRgb(skeinwell::RedOf(line.Color), skeinwell::GreenOf(line.Color),
+                             skeinwell::BlueOf(line.Color)) &
+                        0xffffff);
+    }
+    EXPECT_EQ(colours, expected);
 }
 
 // The surface has the drawing area's size in device pixels, and what the area shows is that

@@ -67,8 +67,9 @@ changed=$(differing "$WESTON_DIR/one.png" "$crop" "$WESTON_DIR/two.png" "$crop")
 echo "drawing area pixels changed in a second: $changed"
 check "frames change" test "$changed" -gt 1000
 colours=$(colours_of "$WESTON_DIR/two.png" "$crop")
-check "lime, purple and yellow are drawn on black" bash -c \
-    'for c in 00FF00 800080 FFFF00 000000; do grep -qx "#$c" <<<"$1" || exit 1; done' _ "$colours"
+lines=$(line_colours)
+check "every line's colour is drawn on black" bash -c \
+    'for c in $2 000000; do grep -qx "#$c" <<<"$1" || exit 1; done' _ "$colours" "$lines"
 
 # The decoration's maximise button sits two buttons' widths and a gap left of its right edge,
 # 18 pixels square, centred in the 30-pixel title bar.

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The built program in a real X server with a window manager, as a user runs it: its window's
 # title, size and hints, what it shows and that it keeps it up to date, the rate its frames
-# come at, and that closing it ends the process with status 0.
+# come at, and that closing it, or destroying its window from another client, ends the process
+# with status 0.
 #   window-e2e.sh PATH_TO_SKEINWELL PATH_TO_FRAME_COUNTER
 set -euo pipefail
 program=$1 frame_counter=$2
@@ -30,16 +31,14 @@ sleep 2
 import -window "$window" "$XSESSION_DIR/shot.png"
 colours=$(convert "$XSESSION_DIR/shot.png" -crop "$DRAWING_AREA_SHOWN" +repage -unique-colors txt:- |
     grep -o '#[0-9A-F]\{6\}' | sort -u)
-count() { grep -c -E "$1" <<<"$colours" || true; }
 echo "drawing area colours: $(wc -l <<<"$colours")"
-check "lime is shown" grep -qx '#00FF00' <<<"$colours"
-check "purple is shown" grep -qx '#800080' <<<"$colours"
-check "yellow is shown" grep -qx '#FFFF00' <<<"$colours"
 check "the background is black" grep -qx '#000000' <<<"$colours"
-# Faded lime is 00gg00, faded yellow rrrr00 and faded purple rr00rr, at many levels each.
-check "lime fades in a trail" test "$(count '^#00[0-9A-F]{2}00$')" -gt 10
-check "yellow fades in a trail" test "$(count '^#([0-9A-F]{2})\1(00)$')" -gt 10
-check "purple fades in a trail" test "$(count '^#([0-9A-F]{2})00\1$')" -gt 10
+lines=$(line_colours)
+for line in $lines; do
+    check "line colour #$line is shown" grep -qx "#$line" <<<"$colours"
+    check "line colour #$line fades in a trail" \
+        test "$(comm -12 <(faded_colours_of "$line") <(echo "$colours") | wc -l)" -gt 10
+done
 # Only what changed is put on screen each frame: nothing left out may stay behind. Once the
 # trails have spread, two captures a second apart.
 sleep 2
@@ -71,4 +70,11 @@ check "20 frames a second, within 2.5 % ($(value rate "$counted"))" \
     awk -v r="$(value rate "$counted")" 'BEGIN {exit !(r >= 19.5 && r <= 20.5)}'
 
 close_window Skeinwell "$pid"
-finish "$XSESSION_DIR/program-output.log"
+
+# Its window destroyed by another client (XDestroyWindow), not closed through the window manager.
+"$program" >"$XSESSION_DIR/program-destroyed.log" 2>&1 &
+pid=$!
+window=$(wait_for_window Skeinwell)
+xdotool windowclose "$window"
+check "its window destroyed from outside, it ends within 5 s with status 0" wait_for_exit "$pid" 5
+finish "$XSESSION_DIR/program-output.log" "$XSESSION_DIR/program-destroyed.log"

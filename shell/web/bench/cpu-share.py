@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: MIT
-# The page's CPU share in headless chromium next to the floor's (floor.html: an unchanging image
-# put on a canvas of the same size 20 times a second), each page in a fresh browser in turn,
-# ROUNDS times for SECONDS_EACH each, at a device pixel ratio of SCALE. Counts every process of
-# the browser, from /proc. More than one page (another build of it, say) are each measured in
-# every round, against the same floor.
+# The page's CPU share in headless chromium next to two floors': floor.html, an unchanging image
+# put on a canvas of the same size 20 times a second, the floor the goal is measured against;
+# and floor.html#schedule, the same 50 ms schedule putting nothing. Each page in a fresh browser
+# in turn, ROUNDS times for SECONDS_EACH each, at a device pixel ratio of SCALE. Counts every
+# process of the browser, from /proc. More than one page (another build of it, say) are each
+# measured in every round, against the same floors.
 #   /usr/bin/python3 shell/web/bench/cpu-share.py [PAGE ...]    ROUNDS=3 SECONDS_EACH=20 SCALE=1
 #   PAGE: build/web/shell/web/skeinwell.html by default
 import os
@@ -30,10 +31,10 @@ def cpu_ticks(pids):
     return total
 
 
-def share(page, seconds, scale):
+def share(address, seconds, scale):
     """Percent of one core that the whole browser spends showing the page, once settled."""
     with chromium([f"--force-device-scale-factor={scale}"]) as driver:
-        driver.get(page.as_uri())
+        driver.get(address)
         time.sleep(2)
         pids = browser_pids(driver)
         start = cpu_ticks(pids)
@@ -50,20 +51,26 @@ def main():
     rounds = int(os.environ.get("ROUNDS", 3))
     seconds = float(os.environ.get("SECONDS_EACH", 20))
     scale = os.environ.get("SCALE", "1")
-    floors, shares = [], [[] for _ in pages]
+    floor = (here / "floor.html").as_uri()
+    floors = {"floor": floor, "schedule floor": floor + "#schedule"}
+    floor_shares = {kind: [] for kind in floors}
+    shares = [[] for _ in pages]
     for round_ in range(1, rounds + 1):
-        floors.append(share(here / "floor.html", seconds, scale))
-        line = f"round {round_}: floor {floors[-1]:.2f}% of a core"
+        line = f"round {round_}:"
+        for kind, address in floors.items():
+            floor_shares[kind].append(share(address, seconds, scale))
+            line += f" {kind} {floor_shares[kind][-1]:.2f}%,"
         for page, page_shares in zip(pages, shares):
-            page_shares.append(share(page, seconds, scale))
-            line += f", {name(page, pages)} {page_shares[-1]:.2f}%"
-        print(line, flush=True)
-    floor = sum(floors) / rounds
+            page_shares.append(share(page.as_uri(), seconds, scale))
+            line += f" {name(page, pages)} {page_shares[-1]:.2f}%"
+        print(line + " of a core", flush=True)
+    means = {kind: sum(values) / rounds for kind, values in floor_shares.items()}
     for page, page_shares in zip(pages, shares):
         skeinwell = sum(page_shares) / rounds
-        print(f"mean at a device pixel ratio of {scale}: floor {floor:.2f}%, "
-              f"{name(page, pages)} {skeinwell:.2f}%, ratio {skeinwell / floor:.2f}x "
-              "(goal <= 1.2x)")
+        print(f"mean at a device pixel ratio of {scale}: floor {means['floor']:.2f}%, "
+              f"schedule floor {means['schedule floor']:.2f}%, {name(page, pages)} "
+              f"{skeinwell:.2f}%, ratio {skeinwell / means['floor']:.2f}x the floor "
+              f"(goal <= 1.2x), {skeinwell / means['schedule floor']:.2f}x the schedule floor")
 
 
 def name(page, pages):

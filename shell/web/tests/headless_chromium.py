@@ -22,12 +22,15 @@ QUIET_FLAGS = [
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-sync",
+    # Screenshots in the page's own colours, for tests that read the screen.
+    "--force-color-profile=srgb",
 ]
 
 
 @contextlib.contextmanager
-def chromium(extra_flags=()):
-    """A fresh chromium with its own profile, ended and its profile removed afterwards."""
+def chromium(extra_flags=(), prefs=None):
+    """A fresh chromium with its own profile (and its preferences `prefs`), ended and its
+    profile removed afterwards."""
     profile = tempfile.mkdtemp(prefix="skeinwell-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
@@ -36,6 +39,8 @@ def chromium(extra_flags=()):
     # Chromium's sandbox refuses to run as root; anyone else keeps it.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
+    if prefs:
+        options.add_experimental_option("prefs", prefs)
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     service = Service(executable_path=CHROMEDRIVER, log_path=os.devnull)
     driver = None

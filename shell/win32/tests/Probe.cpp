@@ -8,7 +8,8 @@
 //   probe uncover            covers the drawing area, uncovers it, and looks at once
 //   probe minimise SECONDS   minimises the window for SECONDS, restores it, and looks
 //   probe menu               opens the system menu, counts frames while it is open, closes it
-//   probe close HOW          asks the window to close: wm-close or system-menu
+//   probe close HOW          asks the window to close: wm-close, system-menu, or end-session
+//                            (Windows' Restart Manager asking it to make way for an installer)
 //   probe maximise           asks the window to maximise, as its system menu would, and looks
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
 
@@ -405,6 +406,12 @@ int Close(const std::wstring& how) {
         PostMessageW(form, WM_CLOSE, 0, 0);
     } else if (how == L"system-menu") {
         PostMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else if (how == L"end-session") {
+        // What the Restart Manager sends: may the program close, then that it is to.
+        const LRESULT agreed = SendMessageW(form, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP);
+        std::printf("query_end_session=%lld\n", static_cast<long long>(agreed));
+        SendMessageW(form, WM_ENDSESSION, agreed != FALSE, ENDSESSION_CLOSEAPP);
+        return agreed != FALSE ? 0 : 1;
     } else {
         return 2;
     }

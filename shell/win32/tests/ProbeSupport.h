@@ -3,6 +3,8 @@
 // a frame may have, counting the frames shown, and looking for what is left stale.
 #pragma once
 
+#include "animation/Lines.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -86,29 +88,38 @@ inline std::uint32_t Rgb(int r, int g, int b) {
     return static_cast<std::uint32_t>(r << 16 | g << 8 | b);
 }
 
+// A line's colour, as the screen shows it.
+inline std::uint32_t Rgb(skeinwell::TColor color) {
+    return Rgb(skeinwell::RedOf(color), skeinwell::GreenOf(color), skeinwell::BlueOf(color));
+}
+
 // Every colour the drawing area can show: black, and each line colour faded n times, a channel
 // c becoming floor(c * 250 / 256) each time.
 inline std::set<std::uint32_t> FrameColours() {
     std::set<std::uint32_t> colours{0};
-    for (int c = 255; c > 0; c = c * 250 / 256) {
-        colours.insert(Rgb(0, c, 0)); // lime
-        colours.insert(Rgb(c, c, 0)); // yellow
-    }
-    for (int c = 128; c > 0; c = c * 250 / 256) {
-        colours.insert(Rgb(c, 0, c)); // purple
+    for (const skeinwell::TLine& line : skeinwell::Lines) {
+        int r = skeinwell::RedOf(line.Color), g = skeinwell::GreenOf(line.Color),
+            b = skeinwell::BlueOf(line.Color);
+        for (; r + g + b > 0; r = r * 250 / 256, g = g * 250 / 256, b = b * 250 / 256) {
+            colours.insert(Rgb(r, g, b));
+        }
     }
     return colours;
 }
 
 // Looks at every pixel of `frame` but those inside `skip` (screen coordinates), prints what it
-// saw, and checks that each is black or a faded line colour, that all three lines are there at
-// full colour, and that the trails fade through many levels. `what` names the part shown.
+// saw, and checks that each is black or a faded line colour, that every line is there at full
+// colour, and that the trails fade through many levels. `what` names the part shown.
 inline void CheckFramePixels(const TCapture& frame, const std::string& what,
                              const RECT& skip = {}) {
     const std::set<std::uint32_t> allowed = FrameColours();
     long strays = 0;
     std::uint32_t stray = 0;
-    bool lime = false, purple = false, yellow = false;
+    // The lines' full colours not seen yet.
+    std::set<std::uint32_t> unseen;
+    for (const skeinwell::TLine& line : skeinwell::Lines) {
+        unseen.insert(Rgb(line.Color));
+    }
     std::set<std::uint32_t> seen;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
@@ -121,9 +132,7 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what,
                 ++strays;
                 stray = c;
             }
-            lime |= c == Rgb(0, 255, 0);
-            purple |= c == Rgb(128, 0, 128);
-            yellow |= c == Rgb(255, 255, 0);
+            unseen.erase(c);
         }
     }
     std::printf("shown=%dx%d+%d+%d\ndistinct_colours=%zu\nstray_pixels=%ld\n", frame.Width,
@@ -132,7 +141,7 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what,
         std::printf("a_stray_colour=#%06X\n", stray);
     }
     Check(strays == 0, ("every pixel of " + what + " is black or a faded line colour").c_str());
-    Check(lime && purple && yellow, "lime, purple and yellow are shown at full colour");
+    Check(unseen.empty(), "every line is shown at full colour");
     Check(seen.size() > 30, "the trails fade through many levels");
 }
 

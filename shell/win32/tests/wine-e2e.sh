@@ -164,8 +164,9 @@ system-menu)
     close_window Skeinwell "$pid"
     ;;
 close)
-    # Every way a user closes it ends the process with status 0, and arguments change nothing.
-    for how in close-button alt-f4 wm-close system-menu; do
+    # Every way a user closes it ends the process with status 0, and arguments change nothing;
+    # so does Windows' Restart Manager asking it to close for an installer.
+    for how in close-button alt-f4 wm-close system-menu end-session; do
         if [[ $how == close-button ]]; then
             start_program --help /? -platform offscreen "an argument"
             check "with arguments, the window is as without" \
@@ -176,6 +177,8 @@ close)
         case $how in
         close-button) wmctrl -c Skeinwell ;;
         alt-f4) xdotool windowactivate --sync "$window" key --clearmodifiers alt+F4 ;;
+        end-session) check "asked whether it may close for an installer, it agrees" \
+            probe close end-session ;;
         *) probe close "$how" ;;
         esac
         status=0

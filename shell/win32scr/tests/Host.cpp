@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // A small Windows program that stands in for the display settings: it starts skeinwell.scr
 // as they do, in a window of its own when asked for one, and watches how it runs and ends.
-//   saver_host preview SCR          a preview in our window, which is then destroyed
+//   saver_host preview SCR          a preview in our window, which is then resized, and then
+//                                   destroyed
 //   saver_host preview-orphan SCR   a preview in a window of a second host process, which
 //                                   then exits without destroying it
 //   saver_host settings SCR         /c:HWND with our window: the box it shows is ours
@@ -145,6 +146,14 @@ int Preview(const std::wstring& scr) {
         Pump(100ms);
     }
     Pump(500ms);
+    CheckPreviewIn(parent);
+    // The host's window grows: the preview fills it again.
+    RECT bounds{};
+    GetWindowRect(parent, &bounds);
+    SetWindowPos(parent, nullptr, 0, 0, bounds.right - bounds.left + 88,
+                 bounds.bottom - bounds.top + 38, SWP_NOMOVE | SWP_NOZORDER);
+    Pump(500ms);
+    std::puts("resized=1");
     CheckPreviewIn(parent);
     Check(WaitForSingleObject(child.Process, 0) == WAIT_TIMEOUT, "the preview runs on");
     DestroyWindow(parent);

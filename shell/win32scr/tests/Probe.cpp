@@ -9,6 +9,8 @@
 //                                 sends one window what Windows would: a WM_MOUSEMOVE where
 //                                 the cursor already is, WM_ACTIVATEAPP false, or WM_CLOSE
 //   saver_probe box               the text and owner of the screensaver's message box
+//   saver_probe resize WIDTH HEIGHT  changes the display's mode to WIDTH x HEIGHT, as a user does
+//                                 in the display settings (in a Wine desktop, its size)
 // Prints what it finds as NAME=VALUE lines; exits with 0 when everything it checked held.
 
 #include "shell/win32/tests/ProbeSupport.h"
@@ -181,6 +183,20 @@ int Box() {
     return 0;
 }
 
+int Resize(DWORD width, DWORD height) {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    const LONG changed = ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr);
+    const std::vector<RECT> monitors = Monitors();
+    std::printf("change_display_settings=%ld\nmonitor=%s\n", changed,
+                monitors.empty() ? "none" : Text(monitors.front()).c_str());
+    Check(changed == DISP_CHANGE_SUCCESSFUL, "Windows changed the display's mode");
+    return Failures > 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -205,8 +221,13 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"box") {
         return Box();
     }
+    if (command == L"resize" && argc > 3) {
+        return Resize(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)),
+                      static_cast<DWORD>(std::wcstoul(argv[3], nullptr, 10)));
+    }
     std::fputs(
-        "usage: saver_probe windows N|pixels|frames SECONDS|fading FIRST SECOND|post WHAT|box\n",
+        "usage: saver_probe windows N|pixels|frames SECONDS|fading FIRST SECOND|post WHAT|box|"
+        "resize WIDTH HEIGHT\n",
         stderr);
     return 2;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The screensaver's command line, and the monitors' animations running apart.
+#include "animation/SeededAnimation.h"
 #include "shell/win32scr/Arguments.h"
-#include "shell/win32scr/MonitorAnimation.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +81,9 @@ class TSnapshot final : public skeinwell::TFrameTarget {
 
 TEST(MonitorAnimation, MonitorsSeededAtOnceShowDifferentPictures) {
     // Seeded within the same clock tick, as the monitors of one run are.
-    TMonitorAnimation first, second;
-    first.Init(320, 200, 0);
-    second.Init(320, 200, 1);
+    skeinwell::TSeededAnimation first(0), second(1);
+    first.Init(320, 200);
+    second.Init(320, 200);
     TSnapshot a, b;
     for (int frame = 0; frame < 5; ++frame) {
         first.Step(a);
@@ -93,14 +93,14 @@ TEST(MonitorAnimation, MonitorsSeededAtOnceShowDifferentPictures) {
 }
 
 TEST(MonitorAnimation, RunsAtTheSizeItIsGiven) {
-    TMonitorAnimation animation;
-    animation.Init(1920, 1080, 3);
+    skeinwell::TSeededAnimation animation(3);
+    animation.Init(1920, 1080);
     TSnapshot shot;
     animation.Step(shot);
     EXPECT_EQ(animation.Frame().Width(), 1920);
     EXPECT_EQ(animation.Frame().Height(), 1080);
     EXPECT_EQ(shot.Bytes.size(), std::size_t{1920} * 1080 * 3);
-    EXPECT_THROW(animation.Init(1, 100, 0), std::invalid_argument);
+    EXPECT_THROW(animation.Init(1, 100), std::invalid_argument);
 }
 
 } // namespace

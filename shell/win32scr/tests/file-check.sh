@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # skeinwell.scr as a file, next to skeinwell.exe: a Windows GUI program that imports only
-# Windows' own DLLs, with the same icon and manifest and its own version information.
-#   file-check.sh SKEINWELL.scr SKEINWELL.exe ICON.ico
+# Windows' own DLLs, with the same icon and manifest and its own version information; and the
+# rounded sizes of both in the benchmarks' notes, within 10 % of the files'.
+#   file-check.sh SKEINWELL.scr SKEINWELL.exe ICON.ico BENCHMARKS.md
 set -euo pipefail
-scr=$1 exe=$2 icon=$3
+scr=$1 exe=$2 icon=$3 notes=$4
 source "$(dirname "$0")/../../../scripts/test-lib.sh"
 
 headers=$(x86_64-w64-mingw32-objdump -p "$scr")
@@ -35,4 +36,13 @@ strings16=$(strings -el "$scr")
 check "its version information names skeinwell.scr" grep -qx "skeinwell.scr" <<<"$strings16"
 check "and calls it the Skeinwell screensaver" grep -qx "Skeinwell screensaver" <<<"$strings16"
 echo "skeinwell.scr: $(stat -c %s "$scr") bytes, skeinwell.exe: $(stat -c %s "$exe") bytes"
+# The notes' table row "| size | about N KB | about M KB |": the .exe's, then the .scr's.
+row='^\| size \| about ([0-9]+) KB \| about ([0-9]+) KB \|$'
+said=$(sed -nE "s/$row/\1 \2/p" "$notes")
+declare -A files=([exe]=$exe [scr]=$scr) kbs=([exe]=${said% *} [scr]=${said#* })
+for program in exe scr; do
+    bytes=$(stat -c %s "${files[$program]}") kb=${kbs[$program]:-0}
+    check "${notes##*/} gives skeinwell.$program as about $kb KB; it is $((bytes / 1024)) KB" \
+        test $((bytes * 10)) -ge $((kb * 1024 * 9)) -a $((bytes * 10)) -le $((kb * 1024 * 11))
+done
 finish

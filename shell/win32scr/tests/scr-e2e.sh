@@ -5,21 +5,27 @@
 # Windows programs of ours in the same Wine session). One case a run:
 #   scr-e2e.sh CASE SKEINWELL.scr PROBE.exe HOST.exe WINE_PREFIX
 #   CASE: saver | frame-rate | end-mouse | end-key | end-click | end-other | two-monitors |
-#         preview | preview-orphan | settings | password | bad-arguments | bad-preview
+#         display-change | preview | preview-orphan | settings | password | bad-arguments |
+#         bad-preview
 set -euo pipefail
 case_name=$1 scr=$2 probe=$3 host=$4 prefix=$5
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/../../../scripts/wine-run.sh
 source "$here/../../../scripts/test-lib.sh"
 
-# A prefix keeps the monitors of the display it first ran on: two monitors get one of their own.
-[[ $case_name == two-monitors ]] && prefix=$prefix-two-monitors
+# A prefix keeps the monitors of the display it first ran on: two monitors get one of their own,
+# and so does the change of the display's mode.
+[[ $case_name == two-monitors || $case_name == display-change ]] && prefix=$prefix-$case_name
 "$wine_run" "$prefix" --init
 export WINEPREFIX=$(realpath -m "$prefix")
 # One Wine session a test, tied to this test's X server: none may linger from before.
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
-if [[ $case_name == two-monitors ]]; then start_xsession 2048x768; else start_xsession 1024x768; fi
+case $case_name in
+two-monitors) start_xsession 2048x768 ;;
+display-change) start_xsession 1280x1024 ;;
+*) start_xsession 1024x768 ;;
+esac
 at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true'
 output=$XSESSION_DIR/scr-output.log
 
@@ -129,6 +135,41 @@ two-monitors)
     ends_within 1 0 "a key press"
     check "both windows went with it" \
         bash -c '! xwininfo -root -tree | grep -q "skeinwell.scr"'
+    ;;
+display-change)
+    # In a Wine desktop of its own, which grows from 800 x 600 to 1024 x 768 while it runs, as
+    # when the display's mode changes or a larger monitor takes over. The programs run in the
+    # desktop report through it: each report is read to its end, and a probe's verdict is in
+    # its lines. (What runs in the desktop first becomes its explorer, which outlives it and
+    # would hold a report open: the screensaver is started first.)
+    in_desktop() { "$wine_run" "$prefix" explorer /desktop=SkeinwellScr,800x600 "$@"; }
+    desktop_probe() {
+        in_desktop "$probe" "$@" 2>&1 | timeout 60 tr -d "\r" | tee -a "$XSESSION_DIR/probe.log" ||
+            true
+    }
+    held() { grep -q "^ok: " <<<"$1" && ! grep -q "^FAILED: " <<<"$1"; }
+    in_desktop "$scr" /s >"$output" 2>&1 &
+    pid=$!
+    wait_for_window "SkeinwellScr - Wine desktop" 60 >/dev/null
+    # What the probe saw: the desktop as one monitor of SIZE, covered by one window.
+    covered() { grep -qx "monitor=0,0,$1 windows_covering_it=1" <<<"$report"; }
+    report=$(desktop_probe windows 1)
+    check "one window covers the 800 x 600 desktop" covered 800x600
+    check "the desktop grows to 1024 x 768" held "$(desktop_probe resize 1024 768)"
+    # The windows follow at the next frame; a busy machine may run it late.
+    for attempt in 1 2 3; do
+        report=$(desktop_probe windows 1)
+        covered 1024x768 && break
+        sleep 0.5
+    done
+    check "one window covers it again, at 1024 x 768 (seen at look $attempt)" covered 1024x768
+    check "no desktop pixel is left, and every pixel is a faded line colour" \
+        held "$(desktop_probe pixels)"
+    desktop_probe post close >/dev/null
+    status=0
+    wait_for_exit "$pid" 10 || status=$?
+    check "closed, it ends and its desktop with it" test "$status" != 124
+    output=$XSESSION_DIR/probe.log
     ;;
 preview)
     check "the preview fills its parent and ends with it" host preview "$(winepath -w "$scr")"

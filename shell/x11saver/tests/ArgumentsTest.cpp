@@ -76,6 +76,9 @@ TEST(ChooseTarget, TheScreensaversWindowWinsOverTheArguments) {
     }
 }
 
+// An argument of 100 KB.
+const std::string Long(100'000, '-');
+
 TEST(ChooseTarget, SaysWhatItCannotUse) {
     const struct {
         std::vector<std::string_view> Arguments;
@@ -98,6 +101,20 @@ TEST(ChooseTarget, SaysWhatItCannotUse) {
         {{"--roots"},
          "0x2a",
          "unknown argument '--roots'; usage: skeinwell [--root | --window-id ID]"},
+        // What comes from outside stays on one short line that moves no terminal.
+        {{"--window-id", "0x2a\nskeinwell: a line of its own"},
+         nullptr,
+         "--window-id '0x2a\\nskeinwell: a line of its own' is not a window id"},
+        {{"--root"},
+         "\x1b]0;title\x07\x1b[2J\t\r",
+         "XSCREENSAVER_WINDOW '\\x1b]0;title\\x07\\x1b[2J\\t\\r' is not a window id"},
+        {{"--window-id", "it's\\ caf\xc3\xa9 \x7f"},
+         nullptr,
+         "--window-id 'it\\'s\\\\ caf\\xc3\\xa9 \\x7f' is not a window id"},
+        {{std::string_view(Long)},
+         nullptr,
+         "unknown argument '----------------------------------------...'; usage: skeinwell "
+         "[--root | --window-id ID]"},
     };
     for (const auto& c : cases) {
         try {

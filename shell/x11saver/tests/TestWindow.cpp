@@ -5,7 +5,11 @@
 // visual) or 32 (a TrueColor visual with alpha), or an input-only one, maps it and prints its
 // id in hex. Then reads commands, one a line, from stdin:
 //   resize W H    gives the window that size
+//   move X Y      puts its top-left corner there (off the screen too)
 //   destroy       destroys it
+//   fake-resize W H, fake-destroy
+//                 sends the window's watchers a ConfigureNotify of that size, or a
+//                 DestroyNotify, as any client can, while the window stays as it is
 // and ends at the end of stdin.
 
 #include <cstdio>
@@ -14,23 +18,16 @@
 #include <iostream>
 #include <string>
 #include <xcb/xcb.h>
+#include <xcb/xcb_aux.h>
 
 namespace {
 
-xcb_visualtype_t* VisualOfDepth(xcb_screen_t* screen, std::uint8_t depth) {
-    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
-         xcb_depth_next(&depths)) {
-        if (depths.data->depth != depth) {
-            continue;
-        }
-        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
-             xcb_visualtype_next(&visuals)) {
-            if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) {
-                return visuals.data;
-            }
-        }
-    }
-    return nullptr;
+// An event goes out as the 32 bytes every event has.
+void SendToWatchers(xcb_connection_t* connection, xcb_window_t window, const void* event,
+                    std::size_t size) {
+    char bytes[32] = {};
+    std::memcpy(bytes, event, size);
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_STRUCTURE_NOTIFY, bytes);
 }
 
 } // namespace
@@ -57,7 +54,8 @@ int main(int argc, char** argv) {
                           XCB_CW_OVERRIDE_REDIRECT, values);
     } else {
         const auto depth = static_cast<std::uint8_t>(kind == "32" ? 32 : 24);
-        xcb_visualtype_t* visual = VisualOfDepth(screen, depth);
+        const xcb_visualtype_t* visual =
+            xcb_aux_find_visual_by_attrs(screen, XCB_VISUAL_CLASS_TRUE_COLOR, depth);
         if (visual == nullptr) {
             std::fprintf(stderr, "saver_test_window: no %d-bit TrueColor visual\n", depth);
             return 1;
@@ -86,8 +84,26 @@ int main(int argc, char** argv) {
             std::cin >> size[0] >> size[1];
             xcb_configure_window(connection, window,
                                  XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        } else if (command == "move") {
+            std::int32_t place[2] = {};
+            std::cin >> place[0] >> place[1];
+            xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                                 place);
         } else if (command == "destroy") {
             xcb_destroy_window(connection, window);
+        } else if (command == "fake-resize") {
+            xcb_configure_notify_event_t configure{};
+            configure.response_type = XCB_CONFIGURE_NOTIFY;
+            configure.event = window;
+            configure.window = window;
+            std::cin >> configure.width >> configure.height;
+            SendToWatchers(connection, window, &configure, sizeof configure);
+        } else if (command == "fake-destroy") {
+            xcb_destroy_notify_event_t destroy{};
+            destroy.response_type = XCB_DESTROY_NOTIFY;
+            destroy.event = window;
+            destroy.window = window;
+            SendToWatchers(connection, window, &destroy, sizeof destroy);
         }
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
         std::printf("done\n");

@@ -4,26 +4,21 @@
 # program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
 #   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more
 #                                       times (prints a few others when not)
-#   draws_all_three WINDOW GEOMETRY     lime, purple and yellow at full strength are there
+#   draws_every_line WINDOW GEOMETRY    every line's colour at full strength is there
 #   draws_nothing WINDOW GEOMETRY       no line colour at all, faded or not
-#   picture_changes WINDOW              two captures a quarter of a second apart differ
+#   picture_changes WINDOW [GEOMETRY]   two captures a quarter of a second apart differ (in
+#                                       GEOMETRY, when given)
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
+#   open_window ARGUMENT...             a window of the test's (saver_test_window ARGUMENT...,
+#                                       the program in $test_window), driven through a
+#                                       coprocess: WINDOW holds its id
+#   window_command COMMAND...           one of its commands (resize W H, move X Y, ...)
+#   close_test_window                   closes the coprocess's input, and so the window
 
-# Black, and each line colour faded by floor(c * 250 / 256) a channel until it is black.
-faded_colour_list() {
-    local colour r g b
-    for colour in 00FF00 800080 FFFF00; do
-        r=$((16#${colour:0:2})) g=$((16#${colour:2:2})) b=$((16#${colour:4:2}))
-        while ((r + g + b > 0)); do
-            printf '#%02X%02X%02X\n' "$r" "$g" "$b"
-            r=$((r * 250 / 256)) g=$((g * 250 / 256)) b=$((b * 250 / 256))
-        done
-    done
-    echo '#000000'
-}
-FADED_COLOURS=$(faded_colour_list | sort -u)
+# Black, and each line colour faded 0 or more times (the test library's).
+FADED_COLOURS=$(faded_line_colours)
 
 # The distinct colours of a capture, one '#RRGGBB' a line; fails when there is no capture.
 capture_colours() {
@@ -48,11 +43,13 @@ only_faded_colours() {
     return 1
 }
 
-draws_all_three() {
-    local colours
+draws_every_line() {
+    local colours lines line
     colours=$(capture_colours "$1" "$2") || return 1
-    grep -qx '#00FF00' <<<"$colours" && grep -qx '#800080' <<<"$colours" &&
-        grep -qx '#FFFF00' <<<"$colours"
+    lines=$(line_colours) || return 1
+    for line in $lines; do
+        grep -qx "#$line" <<<"$colours" || return 1
+    done
 }
 
 draws_nothing() {
@@ -62,10 +59,11 @@ draws_nothing() {
 }
 
 picture_changes() {
-    local first second
-    first=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    local first second crop=()
+    [[ -z "${2:-}" ]] || crop=(-crop "$2" +repage)
+    first=$(import -window "$1" "${crop[@]}" rgb:- 2>/dev/null | md5sum)
     sleep 0.25
-    second=$(import -window "$1" rgb:- 2>/dev/null | md5sum)
+    second=$(import -window "$1" "${crop[@]}" rgb:- 2>/dev/null | md5sum)
     [[ "$first" != "$second" ]]
 }
 
@@ -100,4 +98,20 @@ ends_by_itself() {
 
 root_id() {
     xwininfo -root | awk '/Window id/ {print $4}'
+}
+
+open_window() {
+    coproc WINDOW_PROC { "$test_window" "$@"; }
+    read -r WINDOW <&"${WINDOW_PROC[0]}"
+}
+
+window_command() {
+    echo "$*" >&"${WINDOW_PROC[1]}"
+    read -r _ <&"${WINDOW_PROC[0]}"
+}
+
+close_test_window() {
+    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
+    exec {input}>&-
+    wait "$pid" || true
 }

@@ -13,22 +13,6 @@ source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
 
-# A window of the test's, driven through a coprocess: WINDOW holds its id. It goes when the
-# coprocess's input is closed.
-open_window() {
-    coproc WINDOW_PROC { "$test_window" "$@"; }
-    read -r WINDOW <&"${WINDOW_PROC[0]}"
-}
-window_command() {
-    echo "$*" >&"${WINDOW_PROC[1]}"
-    read -r _ <&"${WINDOW_PROC[0]}"
-}
-close_test_window() {
-    local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
-    exec {input}>&-
-    wait "$pid" || true
-}
-
 # One line on stderr, and status 1.
 fails_with() {
     local expected=$1 status=0 out
@@ -46,9 +30,9 @@ capture_twice() {
     import -window root "$1/second.png"
 }
 
-# The comparison itself must see a stale tile: the second capture with the 64 x 16 pixels of
-# the first that hold the most trail put back, as a tile never put on the screen again leaves
-# them.
+# The comparison itself must see stale tiles: the second capture with the 64 x 16 pixels (two
+# 32 x 16 tiles side by side) of the first that hold the most trail put back, as tiles never put
+# on the screen again leave them.
 sees_a_stale_tile() {
     local dir=$1 width=$2 height=$3 columns rows tile x y
     columns=$((width / 64)) rows=$((height / 16))
@@ -68,11 +52,11 @@ pid=$!
 sleep 2
 check "--root: every pixel of the root window is a faded line colour" \
     only_faded_colours root 800x600+0+0
-check "--root: lime, purple and yellow are all drawn" draws_all_three root 800x600+0+0
+check "--root: every line's colour is drawn" draws_every_line root 800x600+0+0
 capture_twice "$logs"
 check_nothing_stale "--root: a second later every trail pixel has faded or been drawn again" \
     "$logs/first.png" "$logs/second.png" 800x600+0+0
-check "the comparison sees a 64 x 16 tile left as it was" sees_a_stale_tile "$logs" 800 600
+check "the comparison sees two 32 x 16 tiles left as they were" sees_a_stale_tile "$logs" 800 600
 check "--root: the frames go through a segment shared with the server" \
     grep -q 'memfd:skeinwell-frame' "/proc/$XSESSION_X_PID/maps"
 # Counted on the screen over 10 s; a capture that spans two frames sees them as one, so a
@@ -162,8 +146,22 @@ check "no window named: one line, status 1" fails_with \
 check "an argument it does not know: one line, status 1" fails_with \
     "skeinwell: unknown argument '-fps'; usage: skeinwell [--root | --window-id ID]" \
     "$program" --root -fps
+check "a window id with a newline and escapes: one line, shown escaped, status 1" fails_with \
+    "skeinwell: XSCREENSAVER_WINDOW '0x2a\\n\\x1b[2Jskeinwell: a line of its own' is not a window id" \
+    env XSCREENSAVER_WINDOW=$'0x2a\n\e[2Jskeinwell: a line of its own' "$program" --root
+check "the usage that cannot be written: one line, status 1" fails_with \
+    "skeinwell: cannot write the usage: No space left on device" \
+    sh -c 'exec "$0" --help >/dev/full' "$program"
 close_test_window
 stop_xsession
+
+# A server that refuses us: the refusal is named.
+auth=$logs/right.auth
+xauth -q -f "$auth" add :0 . "$(mcookie)"
+start_xvfb display -auth "$auth" -screen 0 320x240x24
+check "a server that wants a login we do not have: its refusal, one line, status 1" fails_with \
+    "skeinwell: cannot open the display: the X server at DISPLAY=$display refused the connection: Authorization required, but no authorization protocol specified" \
+    env DISPLAY="$display" XAUTHORITY=/nonexistent "$program" --root
 
 for depth in 8 16; do
     start_xvfb display -screen 0 320x240x$depth

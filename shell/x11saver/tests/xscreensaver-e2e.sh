@@ -74,7 +74,7 @@ wait_for_programs() {
 wait_for_full_screen() {
     local geometry=$1 i
     for ((i = 0; i < 30; i++)); do
-        only_faded_colours root "$geometry" >/dev/null && draws_all_three root "$geometry" &&
+        only_faded_colours root "$geometry" >/dev/null && draws_every_line root "$geometry" &&
             return 0
         sleep 0.3
     done

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Holding stderr back: a file in memory stands in for it, and the real one is kept aside.
-#include "shell/qt/HeldStderr.h"
+#include "shell/common/HeldStderr.h"
 
 #include <array>
 #include <atomic>

@@ -67,6 +67,27 @@ TEST(StrokeSegment, SinglePointIsAThreeByThreeBlock) {
     }
 }
 
+// A pen of odd width sits on the pixel's centre, one of even width on its top-left corner: a point
+// of width 1 is the pixel alone, one of width 2 the pixel and those above and to its left.
+TEST(StrokeSegment, NarrowPointsAreBlocksAroundTheirPixelOrItsCorner) {
+    struct TCase {
+        std::int32_t PenWidth;
+        std::int32_t Left, Top, Right, Bottom;
+    };
+    const TCase cases[] = {{1, 4, 4, 4, 4}, {2, 3, 3, 4, 4}, {3, 3, 3, 5, 5}};
+    for (const TCase& c : cases) {
+        TGuardedSurface surface(9, 9);
+        StrokeSegment(surface.View, 4, 4, 4, 4, 0x00FFFFFF, c.PenWidth);
+        for (std::int32_t y = 0; y < 9; ++y) {
+            for (std::int32_t x = 0; x < 9; ++x) {
+                const bool inside = c.Left <= x && x <= c.Right && c.Top <= y && y <= c.Bottom;
+                EXPECT_EQ(PixelAt(surface.View, x, y), inside ? 0x00FFFFFFu : 0u)
+                    << "pen " << c.PenWidth << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
 // The coverage model, computed the slow way: a pixel is covered when its centre is within
 // penWidth / 2 of the segment between the pen's centres, the end pixels' centres for an odd
 // width and their top-left corners for an even one. Sets `decidable` to false for pixels too

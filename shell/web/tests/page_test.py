@@ -458,9 +458,12 @@ return {texts: parts.map((p) => p.textContent),
 
 
 class FaultCase(PageCase):
+    # Where the drawing area is: left, top, width and the least height.
+    BOX = [0, 0, WIDTH, HEIGHT]
+
     def assert_the_line_in_the_drawing_areas_place(self, *patterns):
         """The line's parts match `patterns` in turn, the later ones in smaller text, and all of
-        it wraps inside the drawing area's box."""
+        it wraps inside the drawing area's box, which grows to hold it."""
         fault = self.run_js(READ_FAULT)
         self.assertIsNotNone(fault, "the drawing area is still there, or no line in its place")
         self.assertEqual(len(fault["texts"]), len(patterns), fault["texts"])
@@ -468,7 +471,8 @@ class FaultCase(PageCase):
             self.assertRegex(text, pattern)
         for size in fault["sizes"][1:]:
             self.assertLess(size, fault["sizes"][0], "the browser's detail is not smaller")
-        self.assertEqual(fault["box"], [0, 0, WIDTH, HEIGHT])
+        self.assertEqual(fault["box"][:3], self.BOX[:3])
+        self.assertGreaterEqual(fault["box"][3], self.BOX[3])
         self.assertTrue(fault["inside"], f"the line does not fit the drawing area: {fault}")
 
 
@@ -518,6 +522,11 @@ class Served(PageCase):
     def test_the_page_is_the_one_request_and_it_succeeds(self):
         self.assertEqual(self.requests, [(f"/{PAGE_FILE.name}", 200)])
         self.assertEqual(self.driver.get_log("browser"), [])
+
+
+class UnderAPolicyWithoutWebAssemblyOnAPhone(UnderAPolicyWithoutWebAssembly):
+    METRICS = {"width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True}
+    BOX = [0, 0, 360, round(360 * HEIGHT / WIDTH)]
 
 
 class UnderThePublishedPolicy(PageCase):

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "animation/AnimationFrame.h"
 
+#include "animation/Hue.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -14,24 +16,38 @@ void CheckViewSize(std::int32_t viewWidth, std::int32_t viewHeight) {
     }
 }
 
+TColor LineColor(TColours colours, std::size_t line, std::uint32_t frame) {
+    const TColor color = Lines[line].Color;
+    if (colours == TColours::Classic) {
+        return color;
+    }
+    return HueColor(static_cast<std::int32_t>((HueOf(color) + frame % HueSteps) % HueSteps));
+}
+
 void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t viewHeight,
                    TRandom& random) {
     CheckViewSize(viewWidth, viewHeight);
     animation.Bounds = {0, 0, viewWidth, viewHeight};
-    animation.TrailBitmap.Create(viewWidth, viewHeight);
+    animation.TrailBitmap.Create(viewWidth, viewHeight, animation.Settings.FadeAlpha());
     ClearTrail(animation.TrailBitmap);
-    ScatterEndpoints(animation.Endpoints, animation.Bounds, random);
+    ScatterEndpoints(animation.MovingEndpoints(), animation.Bounds, random,
+                     animation.Settings.Speed());
+    animation.FrameNumber = 0;
 }
 
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target) {
-    MoveEndpoints(animation.Endpoints, animation.Bounds, random);
+    const TSettings& settings = animation.Settings;
+    MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, random, settings.Speed());
     TTrailBitmap& trail = animation.TrailBitmap;
     BeginFrameWithFade(trail, target.FrameCopy());
-    for (const TLine& line : Lines) {
-        const TEndpoint& from = animation.Endpoints[line.From];
-        const TEndpoint& to = animation.Endpoints[line.To];
-        StrokeSegment(trail, from.X, from.Y, to.X, to.Y, line.Color);
+    const auto lineCount = static_cast<std::size_t>(settings.LineCount());
+    for (std::size_t i = 0; i < lineCount; ++i) {
+        const TEndpoint& from = animation.Endpoints[Lines[i].From];
+        const TEndpoint& to = animation.Endpoints[Lines[i].To];
+        StrokeSegment(trail, from.X, from.Y, to.X, to.Y,
+                      LineColor(settings.Colours(), i, animation.FrameNumber), settings.PenWidth());
     }
+    ++animation.FrameNumber;
     target.PresentFrame(animation.TrailBitmap);
 }
 

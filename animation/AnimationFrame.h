@@ -5,12 +5,20 @@
 #include "animation/EndpointMotion.h"
 #include "animation/Lines.h"
 #include "animation/Random.h"
+#include "animation/Settings.h"
 #include "animation/StrokeSegment.h"
 #include "animation/TrailBitmap.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace skeinwell {
+
+// Line `line`'s colour in frame `frame` (counted from 0 after InitAnimation): its colour in the
+// table, or with changing colours that colour's hue moved on one step of HueSteps a frame, a
+// full turn of the hues in 76.5 seconds.
+TColor LineColor(TColours colours, std::size_t line, std::uint32_t frame);
 
 // Where a finished frame goes: the window's drawing area, or a test's capture.
 class TFrameTarget {
@@ -29,23 +37,32 @@ class TFrameTarget {
     virtual void PresentFrame(const TTrailBitmap& frame) = 0;
 };
 
-// Everything one animation holds: the bounds, the points and the surface they draw on.
+// Everything one animation holds: its settings, the bounds, the points, the surface they draw
+// on, and the frames drawn since InitAnimation.
 struct TAnimation {
+    TSettings Settings;
     TBounds Bounds;
     TEndpoints Endpoints{};
     TTrailBitmap TrailBitmap;
+    std::uint32_t FrameNumber = 0;
+
+    // The points that carry the settings' lines.
+    std::span<TEndpoint> MovingEndpoints() {
+        return std::span(Endpoints).first(2 * static_cast<std::size_t>(Settings.LineCount()));
+    }
 };
 
 // Throws std::invalid_argument unless the drawing area is at least 2 x 2 pixels, the least
 // that ScatterEndpoints can place points in.
 void CheckViewSize(std::int32_t viewWidth, std::int32_t viewHeight);
 
-// Sets the bounds to the drawing area, creates the surface at its size, clears it to black and
-// scatters the points with draws from `random`.
+// Sets the bounds to the drawing area, creates the surface at its size with the settings'
+// fade, clears it to black and scatters the settings' lines' points with draws from `random`.
 void InitAnimation(TAnimation& animation, std::int32_t viewWidth, std::int32_t viewHeight,
                    TRandom& random);
 
-// One frame: move the points, fade the surface, stroke the lines, present the result.
+// One frame: move the points, fade the surface, stroke the settings' lines with their pen and
+// colours, present the result.
 // Only the tiles that may hold a lit pixel are faded, and copied to the target's 32-bit memory
 // if it has some; the picture is the same as if every pixel were.
 void StepFrame(TAnimation& animation, TRandom& random, TFrameTarget& target);

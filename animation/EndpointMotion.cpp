@@ -26,32 +26,34 @@ void ReflectAxis(std::int32_t& p, std::int32_t& v, std::int32_t lo, std::int32_t
 }
 
 void RespeedAxis(std::int32_t& p, std::int32_t& v, std::int32_t lo, std::int32_t hi,
-                 TRandom& random) {
+                 TRandom& random, std::int32_t maxSpeed) {
     const std::int64_t next = std::int64_t{p} + v;
     if (next > hi) {
-        v = -(1 + random.Random(MaxSpeed));
+        v = -(1 + random.Random(maxSpeed));
         p = hi;
     } else if (next < lo) {
-        v = 1 + random.Random(MaxSpeed);
+        v = 1 + random.Random(maxSpeed);
         p = lo;
     }
     p = Step(p, v);
 }
 
-void ScatterEndpoints(TEndpoints& points, const TBounds& bounds, TRandom& random) {
+void ScatterEndpoints(std::span<TEndpoint> points, const TBounds& bounds, TRandom& random,
+                      std::int32_t maxSpeed) {
     for (TEndpoint& point : points) {
         point.X = random.Random(bounds.MaxX - 1);
         point.Y = random.Random(bounds.MaxY - 1);
-        point.VX = -1 - random.Random(MaxSpeed);
-        point.VY = 1 + random.Random(MaxSpeed);
+        point.VX = -1 - random.Random(maxSpeed);
+        point.VY = 1 + random.Random(maxSpeed);
     }
 }
 
-void MoveEndpoints(TEndpoints& points, const TBounds& bounds, TRandom& random) {
-    for (std::size_t i = 0; i < EndpointCount; ++i) {
+void MoveEndpoints(std::span<TEndpoint> points, const TBounds& bounds, TRandom& random,
+                   std::int32_t maxSpeed) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
         TEndpoint& point = points[i];
         if (i % 2 == 0) {
-            RespeedAxis(point.X, point.VX, bounds.MinX, bounds.MaxX, random);
+            RespeedAxis(point.X, point.VX, bounds.MinX, bounds.MaxX, random, maxSpeed);
         } else {
             ReflectAxis(point.X, point.VX, bounds.MinX, bounds.MaxX);
         }

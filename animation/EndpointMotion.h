@@ -8,11 +8,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace skeinwell {
 
 // One moving point: position in drawing-area pixels (origin top-left, Y down) and velocity in
-// pixels per frame. Every velocity component has a magnitude of 1 .. MaxSpeed and is never 0.
+// pixels per frame. Every velocity component has a magnitude of 1 .. the motion's largest step
+// (MaxSpeed in the design) and is never 0.
 struct TEndpoint {
     std::int32_t X = 0;
     std::int32_t Y = 0;
@@ -22,9 +24,10 @@ struct TEndpoint {
     friend bool operator==(const TEndpoint&, const TEndpoint&) = default;
 };
 
+// The design's largest step; a screensaver's speed setting may choose another.
 inline constexpr std::int32_t MaxSpeed = 3;
 
-// Points 2k and 2k + 1 carry line k (Lines.h).
+// Points 2k and 2k + 1 carry line k (Lines.h). An animation of n lines moves the first 2n.
 using TEndpoints = std::array<TEndpoint, EndpointCount>;
 
 // The rectangle the points bounce in. The maxima are the drawing area's width and height
@@ -40,17 +43,19 @@ struct TBounds {
 // points. Both tests are strict: landing exactly on a limit is not a bounce.
 void ReflectAxis(std::int32_t& p, std::int32_t& v, std::int32_t lo, std::int32_t hi);
 
-// One axis, bouncing with a fresh random speed of 1 .. MaxSpeed: used by the X axes of the
+// One axis, bouncing with a fresh random speed of 1 .. maxSpeed: used by the X axes of the
 // even points. Draws from `random` only when it bounces.
 void RespeedAxis(std::int32_t& p, std::int32_t& v, std::int32_t lo, std::int32_t hi,
-                 TRandom& random);
+                 TRandom& random, std::int32_t maxSpeed = MaxSpeed);
 
-// Starting places and velocities, point 0 to EndpointCount - 1, four draws each: X in 0 .. MaxX -
-// 2, Y in 0 .. MaxY - 2, VX in -3 .. -1 (left), VY in 1 .. 3 (down). Needs MaxX and MaxY of at
-// least 2.
-void ScatterEndpoints(TEndpoints& points, const TBounds& bounds, TRandom& random);
+// Starting places and velocities, in index order, four draws each: X in 0 .. MaxX - 2, Y in
+// 0 .. MaxY - 2, VX in -maxSpeed .. -1 (left), VY in 1 .. maxSpeed (down). Needs MaxX and MaxY
+// of at least 2.
+void ScatterEndpoints(std::span<TEndpoint> points, const TBounds& bounds, TRandom& random,
+                      std::int32_t maxSpeed = MaxSpeed);
 
 // One frame of motion: points in index order, X before Y.
-void MoveEndpoints(TEndpoints& points, const TBounds& bounds, TRandom& random);
+void MoveEndpoints(std::span<TEndpoint> points, const TBounds& bounds, TRandom& random,
+                   std::int32_t maxSpeed = MaxSpeed);
 
 } // namespace skeinwell

@@ -3,7 +3,8 @@
 
 namespace skeinwell {
 
-void TSeededAnimation::Init(std::int32_t width, std::int32_t height) {
+void TSeededAnimation::Init(std::int32_t width, std::int32_t height, const TSettings& settings) {
+    Animation.Settings = settings;
     Random.SeedFromClock(Salt);
     InitAnimation(Animation, width, height, Random);
 }
@@ -14,8 +15,8 @@ TSeededAnimation ProgramAnimation;
 
 } // namespace
 
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight) {
-    ProgramAnimation.Init(viewWidth, viewHeight);
+void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight, const TSettings& settings) {
+    ProgramAnimation.Init(viewWidth, viewHeight, settings);
 }
 
 void StepFrame(TFrameTarget& target) {

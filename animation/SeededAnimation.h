@@ -16,8 +16,8 @@ class TSeededAnimation {
     explicit TSeededAnimation(std::uint32_t salt = 0) : Salt(salt) {}
 
     // Seeds the generator from the clock with the salt and sets the animation up at `width` x
-    // `height` pixels, black. Throws std::invalid_argument below 2 x 2.
-    void Init(std::int32_t width, std::int32_t height);
+    // `height` pixels, black, with `settings`. Throws std::invalid_argument below 2 x 2.
+    void Init(std::int32_t width, std::int32_t height, const TSettings& settings = {});
 
     // One frame, presented to `target`.
     void Step(TFrameTarget& target) { StepFrame(Animation, Random, target); }
@@ -31,8 +31,9 @@ class TSeededAnimation {
     std::uint32_t Salt;
 };
 
-// The window program's one animation. InitAnimation runs once, before the first StepFrame.
-void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight);
+// The program's one animation: the window program's, with the design's settings, or the page's,
+// with the settings from its address. InitAnimation runs once, before the first StepFrame.
+void InitAnimation(std::int32_t viewWidth, std::int32_t viewHeight, const TSettings& settings = {});
 void StepFrame(TFrameTarget& target);
 
 } // namespace skeinwell

@@ -4,7 +4,8 @@
 # of the tree with dpkg-buildpackage (which runs the headless tests), checks them with lintian
 # and hardening-check, installs them with apt-get, checks their files, starts the installed
 # program from its desktop entry in Xvfb and closes it, runs the installed screensaver program
-# from its entry for mate-screensaver and ends it, then purges both and checks that nothing of
+# from its entry for mate-screensaver and ends it, runs the Wayland one under headless sway and
+# ends it, then purges both and checks that nothing of
 # them is left. Installing and purging need root (sudo when not root); a skeinwell installed
 # before is replaced, and purged with the rest. Exits non-zero at the first failure, with a FAILED line.
 #   scripts/package-test.sh
@@ -96,8 +97,8 @@ for built in "$deb" "$saver_deb"; do
     echo "built $(basename "$built"), $(stat -c %s "$built") bytes," \
         "Depends: $(dpkg-deb -f "$built" Depends)"
 done
-[[ "$(dpkg-deb -f "$saver_deb" Suggests)" == "xscreensaver | mate-screensaver" ]] ||
-    fail "skeinwell-screensaver does not suggest xscreensaver | mate-screensaver"
+[[ "$(dpkg-deb -f "$saver_deb" Suggests)" == "xscreensaver | mate-screensaver, swayidle" ]] ||
+    fail "skeinwell-screensaver does not suggest xscreensaver | mate-screensaver, swayidle"
 
 step "the package built in another folder is the same: every file in it has the same SHA-256"
 # contents FOLDER: the SHA-256 of every file, its control files included, in every package built
@@ -144,7 +145,8 @@ apt_get install "$deb" "$saver_deb" >"$work/install.log" 2>&1 || {
 }
 
 saver=/usr/libexec/xscreensaver/skeinwell
-step "hardening-check /usr/bin/skeinwell $saver"
+wayland_saver=/usr/libexec/skeinwell/skeinwell-wayland
+step "hardening-check /usr/bin/skeinwell $saver $wayland_saver"
 # hardening-check cannot tell fortified code in which the compiler proved every call safe (and
 # so left no checked call behind) from code built without fortification: it reads the binary's
 # imports alone. The build log shows what each compile was given, so that is checked there.
@@ -159,7 +161,7 @@ if [[ $arch == amd64 ]]; then
     readelf -n "$(gcc -print-file-name=crti.o)" | grep -q 'x86 feature: IBT, SHSTK' ||
         skipped+=(--nocfprotection)
 fi
-hardening-check "${skipped[@]}" /usr/bin/skeinwell "$saver" || fail "hardening-check"
+hardening-check "${skipped[@]}" /usr/bin/skeinwell "$saver" "$wayland_saver" || fail "hardening-check"
 compiles=$(grep -E -- ' -c [^ ]*/(animation|shell)/[^ ]*\.cpp' "$work/build.log" || true)
 [[ -n "$compiles" ]] || fail "the build log shows no compile commands"
 for flag in "${required[@]}"; do
@@ -193,13 +195,20 @@ files=$(package_files skeinwell "/usr/bin/skeinwell
 /usr/share/man/man6/skeinwell.6.gz
 /usr/share/metainfo/$id.metainfo.xml")
 saver_entry=/usr/share/applications/screensavers/skeinwell.desktop
-saver_files=$(package_files skeinwell-screensaver "$saver
+saver_files=$(package_files skeinwell-screensaver "$wayland_saver
+$saver
 $saver_entry
 /usr/share/doc/skeinwell-screensaver/changelog.gz
 /usr/share/doc/skeinwell-screensaver/copyright
+/usr/share/man/man6/skeinwell-screensaver.6.gz
+/usr/share/man/man6/skeinwell-wayland.6.gz
 /usr/share/xscreensaver/config/skeinwell.xml")
 [[ "$(man -w 6 skeinwell)" == /usr/share/man/man6/skeinwell.6.gz ]] ||
     fail "man 6 skeinwell does not find the manual page"
+[[ "$(man -w 6 skeinwell-screensaver)" == /usr/share/man/man6/skeinwell-screensaver.6.gz ]] ||
+    fail "man 6 skeinwell-screensaver does not find the screensaver's manual page"
+[[ "$(man -w 6 skeinwell-wayland)" == /usr/share/man/man6/skeinwell-wayland.6.gz ]] ||
+    fail "man 6 skeinwell-wayland does not find the Wayland screensaver's manual page"
 desktop-file-validate "/usr/share/applications/$id.desktop" || fail "the desktop entry"
 appstreamcli validate --no-net "/usr/share/metainfo/$id.metainfo.xml" ||
     fail "the AppStream metadata"
@@ -239,6 +248,23 @@ status=0
 wait_for_exit "$pid" 2 || status=$?
 ((status == 0)) || fail "SIGTERM ended the installed screensaver program with $status"
 echo "ok: the installed screensaver program draws, and SIGTERM ends it with 0"
+
+step "the installed Wayland screensaver draws under headless sway; SIGTERM ends it with 0"
+(
+    source shell/waylandsaver/tests/sway-session.sh
+    start_sway || fail "sway did not start"
+    "$wayland_saver" >"$work/wayland-saver.log" 2>&1 &
+    pid=$!
+    drawn() { capture HEADLESS-1 "$work/wayland.png" && [[ "$(convert "$work/wayland.png" \
+        -unique-colors txt:- | grep -c '#')" -gt 1 ]]; }
+    wait_for_start skeinwell-wayland "$pid" "$work/wayland-saver.log" drawn ||
+        fail "the installed Wayland screensaver draws nothing"
+    kill -TERM "$pid"
+    status=0
+    wait_for_exit "$pid" 2 || status=$?
+    ((status == 0)) || fail "SIGTERM ended the installed Wayland screensaver with $status"
+) || exit 1
+echo "ok: the installed Wayland screensaver draws, and SIGTERM ends it with 0"
 
 step "apt-get purge skeinwell skeinwell-screensaver leaves nothing behind"
 apt_get purge skeinwell skeinwell-screensaver >"$work/purge.log" 2>&1 || {

@@ -52,6 +52,12 @@ packages=(
     emscripten nodejs chromium chromium-driver python3-selenium
     # the screensaver program under the real xscreensaver: the daemon alone (see below)
     xscreensaver
+    # the Wayland screensaver program: libwayland-client, wayland-scanner (libwayland-bin) for
+    # its protocol code, and the xdg-shell and xdg-output descriptions (wayland-protocols)
+    libwayland-dev libwayland-bin wayland-protocols
+    # its tests: sway headless as the layer-shell compositor (it needs swaybg for its
+    # background colour), grim for captures, wtype for keys, and swayidle to start it
+    sway swaybg grim wtype swayidle
 )
 
 missing=()

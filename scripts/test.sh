@@ -72,7 +72,9 @@ package() { bash scripts/package-test.sh; }
 bench() {
     build/release/animation/bench/animation_bench --benchmark_filter='^FrameAndCopy/' \
         --benchmark_repetitions=3 &&
-        ROUNDS=1 SECONDS_EACH=4 bash shell/x11saver/bench/saver-cpu.sh build/release
+        ROUNDS=1 SECONDS_EACH=4 bash shell/x11saver/bench/saver-cpu.sh build/release &&
+        ROUNDS=1 SECONDS_EACH=4 STARTS=3 bash shell/waylandsaver/bench/wayland-saver-cpu.sh \
+            build/release
 }
 web() { bash scripts/web-test.sh; }
 

@@ -184,8 +184,9 @@ void Strokes(benchmark::State& state, TSize size) {
     TSteadyState steady(size, true);
     TAnimation& animation = steady.Animation;
     RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size), [&] {
-        MoveEndpoints(animation.Endpoints, animation.Bounds, steady.Random);
-        for (const TLine& line : Lines) {
+        MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, steady.Random);
+        for (std::size_t k = 0; k < DesignLineCount; ++k) {
+            const TLine& line = Lines[k];
             const TEndpoint& from = animation.Endpoints[line.From];
             const TEndpoint& to = animation.Endpoints[line.To];
             StrokeSegment(animation.TrailBitmap, from.X, from.Y, to.X, to.Y, line.Color);

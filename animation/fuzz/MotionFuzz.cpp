@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The motion from any in-bounds start in any area of at least 2 x 2, with any random draws.
-// Every frame: no velocity is 0, every magnitude stays 1 .. MaxSpeed, the speeds that must be
-// kept are kept, and where the area is at least 3 pixels across an axis, the points stay in
-// bounds on it.
+// The motion from any in-bounds start in any area of at least 2 x 2, at any speed a user may
+// choose, with any random draws. Every frame: no velocity is 0, every magnitude stays 1 .. the
+// speed, the speeds that must be kept are kept, and where the area is at least the speed across
+// an axis, the points stay in bounds on it.
 
 #include "FuzzInput.h"
 #include "animation/EndpointMotion.h"
+#include "animation/Settings.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -46,9 +47,14 @@ std::int32_t TakeIn(TFuzzInput& input, std::int32_t hi) {
     return static_cast<std::int32_t>(input.Take<std::uint32_t>() % (std::uint32_t(hi) + 1));
 }
 
-std::int32_t TakeVelocity(TFuzzInput& input) {
+// 1 .. MaxSpeedSetting; the design's MaxSpeed where the input has run out.
+std::int32_t TakeSpeed(TFuzzInput& input) {
+    return 1 + (input.Take<std::uint8_t>() + MaxSpeed - 1) % MaxSpeedSetting;
+}
+
+std::int32_t TakeVelocity(TFuzzInput& input, std::int32_t speed) {
     const auto raw = input.Take<std::uint8_t>();
-    const std::int32_t magnitude = 1 + raw % MaxSpeed;
+    const std::int32_t magnitude = 1 + raw % speed;
     return raw & 0x80 ? -magnitude : magnitude;
 }
 
@@ -64,26 +70,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace skeinwell::fuzz;
     TFuzzInput input(data, size);
     const TBounds bounds{0, 0, TakeLimit(input), TakeLimit(input)};
+    const std::int32_t speed = TakeSpeed(input);
     TEndpoints points{};
     for (TEndpoint& p : points) {
-        p = {TakeIn(input, bounds.MaxX), TakeIn(input, bounds.MaxY), TakeVelocity(input),
-             TakeVelocity(input)};
+        p = {TakeIn(input, bounds.MaxX), TakeIn(input, bounds.MaxY), TakeVelocity(input, speed),
+             TakeVelocity(input, speed)};
     }
     const TEndpoints start = points;
     const int frames = 1 + input.Take<std::uint16_t>() % 2000;
-    const bool xInBounds = bounds.MaxX - bounds.MinX >= 3;
-    const bool yInBounds = bounds.MaxY - bounds.MinY >= 3;
+    const bool xInBounds = bounds.MaxX - bounds.MinX >= speed;
+    const bool yInBounds = bounds.MaxY - bounds.MinY >= speed;
     TFuzzRandom random(input);
 
     for (int frame = 0; frame < frames; ++frame) {
-        MoveEndpoints(points, bounds, random);
+        MoveEndpoints(points, bounds, random, speed);
         for (std::size_t i = 0; i < EndpointCount; ++i) {
             const TEndpoint& p = points[i];
             if (p.VX == 0 || p.VY == 0) {
                 Fail("a velocity is 0", i, frame);
             }
-            if (Magnitude(p.VX) > MaxSpeed || Magnitude(p.VY) > MaxSpeed) {
-                Fail("a speed is above MaxSpeed", i, frame);
+            if (Magnitude(p.VX) > speed || Magnitude(p.VY) > speed) {
+                Fail("a speed is above the chosen one", i, frame);
             }
             if (Magnitude(p.VY) != Magnitude(start[i].VY) ||
                 (i % 2 == 1 && Magnitude(p.VX) != Magnitude(start[i].VX))) {

@@ -60,12 +60,12 @@ class TFadedColorSet {
     std::size_t Count = 0;
 };
 
-// Every colour the animation's trails may hold: black, and each line's colour faded any number
-// of times.
+// Every colour the design's trails may hold: black, and each of its lines' colours faded any
+// number of times.
 inline TFadedColorSet FadedLineColors() {
     TFadedColorSet colors;
-    for (const TLine& line : Lines) {
-        colors.AddFaded(line.Color);
+    for (std::size_t k = 0; k < DesignLineCount; ++k) {
+        colors.AddFaded(Lines[k].Color);
     }
     return colors;
 }

@@ -123,7 +123,8 @@ TEST(InitAnimation, SetsUpABlackSurfaceAndScatteredPoints) {
             ASSERT_EQ(PixelAt(std::as_const(animation.TrailBitmap).Pixels(), x, y), 0u);
         }
     }
-    for (const TEndpoint& p : animation.Endpoints) {
+    ASSERT_EQ(animation.MovingEndpoints().size(), 6u);
+    for (const TEndpoint& p : animation.MovingEndpoints()) {
         EXPECT_TRUE(p.X >= 0 && p.X <= 599 && p.Y >= 0 && p.Y <= 303);
         EXPECT_TRUE(p.VX < 0 && p.VY > 0);
     }
@@ -269,11 +270,14 @@ TEST(StepFrame, AllocatesNothing) {
     EXPECT_EQ(testing::AllocationsSoFar() - before, 0u);
 }
 
-// The window program draws three lines, lime, purple and yellow, on points 0 to 5.
+// The window program draws three lines, lime, purple and yellow, on points 0 to 5: the first
+// of the table's twelve, which have room for their points.
 TEST(Lines, AreTheWindowProgramsThree) {
-    ASSERT_EQ(Lines.size(), std::size(ModelLines));
-    EXPECT_EQ(EndpointCount, 6u);
-    for (std::size_t k = 0; k < Lines.size(); ++k) {
+    ASSERT_EQ(DesignLineCount, std::size(ModelLines));
+    EXPECT_EQ(TSettings{}.LineCount(), 3);
+    EXPECT_EQ(Lines.size(), 12u);
+    EXPECT_EQ(EndpointCount, 24u);
+    for (std::size_t k = 0; k < DesignLineCount; ++k) {
         EXPECT_EQ(Lines[k].From, ModelLines[k].From) << "line " << k;
         EXPECT_EQ(Lines[k].To, ModelLines[k].To) << "line " << k;
         EXPECT_EQ(Lines[k].Color, ModelLines[k].Color) << "line " << k;

@@ -29,27 +29,31 @@ using testing::TCaptureTarget;
 // the points the animation moved to, the whole surface copied out.
 class TFullFrame {
   public:
-    TFullFrame(std::int32_t width, std::int32_t height, std::uint8_t alpha = FadeAlpha)
-        : Alpha(alpha), Stride(std::ptrdiff_t{4} * width),
+    TFullFrame(std::int32_t width, std::int32_t height, const TSettings& settings = {})
+        : Settings(settings), Stride(std::ptrdiff_t{4} * width),
           Copy(static_cast<std::size_t>(Stride * height)) {
         Surface.Create(width, height);
         View = Surface.Pixels();
     }
 
     void Step(const TEndpoints& points) {
-        FadeTrail(View, Alpha);
-        for (const TLine& line : Lines) {
+        FadeTrail(View, Settings.FadeAlpha());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(Settings.LineCount()); ++i) {
+            const TLine& line = Lines[i];
             StrokeSegment(View, points[line.From].X, points[line.From].Y, points[line.To].X,
-                          points[line.To].Y, line.Color);
+                          points[line.To].Y, LineColor(Settings.Colours(), i, FrameNumber),
+                          Settings.PenWidth());
         }
+        ++FrameNumber;
         CopyToBgrx32(View, Copy.data(), Stride);
     }
 
+    TSettings Settings;
     TTrailBitmap Surface;
     TPixelView View;
-    std::uint8_t Alpha;
     std::ptrdiff_t Stride;
     std::vector<std::uint8_t> Copy;
+    std::uint32_t FrameNumber = 0;
 };
 
 struct TFrameCase {
@@ -179,6 +183,52 @@ TEST(TiledFrame, MatchesTheFullFrameWithItsCopy) {
     }
 }
 
+TSettings Chosen(std::int32_t lines, std::int32_t penWidth, std::string_view trail,
+                 std::int32_t speed, std::string_view colours) {
+    TSettings settings;
+    EXPECT_TRUE(settings.Set(TSettingId::LineCount, lines));
+    EXPECT_TRUE(settings.Set(TSettingId::Pen, penWidth));
+    EXPECT_TRUE(settings.Set(TSettingId::Trail, *ParseSetting(TSettingId::Trail, trail).Value));
+    EXPECT_TRUE(settings.Set(TSettingId::Speed, speed));
+    EXPECT_TRUE(
+        settings.Set(TSettingId::Colours, *ParseSetting(TSettingId::Colours, colours).Value));
+    return settings;
+}
+
+// A screensaver's settings: the most lines and the fewest, thin and wide pens, short and long
+// trails, slow and fast, classic and changing colours; each held to the full frame.
+TEST(TiledFrame, MatchesTheFullFrameAtOtherSettings) {
+    const struct {
+        TSettings Settings;
+        TFrameCase Size;
+    } cases[] = {
+        {Chosen(12, 1, "shortest", 9, "changing"), {"12 lines", 601, 305, 800}},
+        {Chosen(1, 8, "longest", 1, "classic"), {"1 line", 65, 17, 600}},
+        {Chosen(7, 2, "long", 6, "changing"), {"7 lines", 1283, 41, 400}},
+        {Chosen(5, 5, "short", 4, "classic"), {"5 lines", 7, 333, 400}},
+    };
+    for (const auto& [settings, c] : cases) {
+        TAnimation animation;
+        animation.Settings = settings;
+        TSeededRandom random(9);
+        InitAnimation(animation, c.Width, c.Height, random);
+        TFullFrame full(c.Width, c.Height, settings);
+        TBgrx32Target target(c.Width, c.Height);
+        for (int frame = 1; frame <= c.Frames; ++frame) {
+            const std::vector<std::uint8_t> before = SurfaceBytes(animation.TrailBitmap);
+            StepFrame(animation, random, target);
+            full.Step(animation.Endpoints);
+            const std::string where = Where(c, frame);
+            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
+            ExpectCopiesEqual(target, full, where);
+            ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
+            if (::testing::Test::HasFatalFailure()) {
+                return;
+            }
+        }
+    }
+}
+
 // Without a copy, as the window programs present today: the surface alone.
 TEST(TiledFrame, MatchesTheFullFrameWithoutACopy) {
     for (const TFrameCase& c : Cases) {
@@ -247,7 +297,7 @@ TEST(TiledFrame, MatchesTheFullFrameAtOtherFactors) {
         TTrailBitmap bitmap;
         bitmap.Create(Width, Height, alpha);
         EXPECT_EQ(bitmap.FadeAlpha(), alpha);
-        TFullFrame full(Width, Height, alpha);
+        TFullFrame full(Width, Height);
         TBgrx32Target target(Width, Height);
         std::mt19937 engine(alpha + 1u);
         const auto coordinate = [&](std::int32_t size) {

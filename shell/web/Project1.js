@@ -59,9 +59,23 @@
         return [Math.round(width), Math.round(height)];
     }
 
+    // The settings from the page's address, as in skeinwell.html?lines=5&colours=changing, so
+    // that a look can be shared as a link. The module takes each one or says in a warning why
+    // not, and that setting keeps its default.
+    function chooseSettings(module) {
+        new URLSearchParams(window.location.search).forEach(function (value, name) {
+            const warning = module.ccall("ChooseSetting", "string", ["string", "string"],
+                                         [name, value]);
+            if (warning !== "") {
+                console.warn(warning);
+            }
+        });
+    }
+
     function run(module, still, controls) {
         const canvas = paintBox;
         const period = module._Timer1Interval();
+        chooseSettings(module);
         let width = 0;
         let height = 0;
         let pixels = 0;

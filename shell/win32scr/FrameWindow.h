@@ -19,15 +19,21 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
   public:
     // One frame of the animation, shown at once.
     void Step() { Animation.Step(*this); }
+    // Starts the animation afresh at the window's size, with `settings`.
+    void Restart(const skeinwell::TSettings& settings) {
+        Settings = settings;
+        Animate(Width, Height);
+    }
     skeinwell::TBgrx32Copy FrameCopy() override { return Bitmap.FrameCopy(); }
     void PresentFrame(const skeinwell::TTrailBitmap& frame) override { Bitmap.Present(Dc, frame); }
 
   protected:
-    // Sets the animation up at `width` x `height` with `salt` for its generator, then creates
-    // the window over `bounds` (see TWindow::CreateHandle).
-    void CreateAnimated(std::uint32_t salt, DWORD exStyle, DWORD style, const RECT& bounds,
-                        HWND parent = nullptr) {
+    // Sets the animation up at the size of `bounds` with `settings` and `salt` for its
+    // generator, then creates the window over `bounds` (see TWindow::CreateHandle).
+    void CreateAnimated(std::uint32_t salt, const skeinwell::TSettings& settings, DWORD exStyle,
+                        DWORD style, const RECT& bounds, HWND parent = nullptr) {
         Animation = skeinwell::TSeededAnimation(salt);
+        Settings = settings;
         Animate(bounds.right - bounds.left, bounds.bottom - bounds.top);
         this->CreateHandle(exStyle, L"Skeinwell", style, bounds, parent);
         Dc = GetDC(this->Handle());
@@ -71,7 +77,7 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
   private:
     // A new animation at `width` x `height`, and the bitmap for its frames.
     void Animate(std::int32_t width, std::int32_t height) {
-        Animation.Init(width, height);
+        Animation.Init(width, height, Settings);
         Bitmap.Reserve(width, height);
         Width = width;
         Height = height;
@@ -79,6 +85,7 @@ class TFrameWindow : public TWindow<T>, public skeinwell::TFrameTarget {
 
     // The monitor's (or the preview's) own animation, so that no two show the same picture.
     skeinwell::TSeededAnimation Animation;
+    skeinwell::TSettings Settings;
     TFrameBitmap Bitmap;
     HDC Dc = nullptr;
     std::int32_t Width = 0, Height = 0; // the animation's size

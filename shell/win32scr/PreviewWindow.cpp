@@ -18,13 +18,13 @@ TPreviewWindow::~TPreviewWindow() {
     Watched = nullptr;
 }
 
-void TPreviewWindow::Create(HWND parent) {
+void TPreviewWindow::Create(HWND parent, const skeinwell::TSettings& settings) {
     Parent = parent;
     RECT client{};
     if (!GetClientRect(parent, &client)) {
         throw std::runtime_error("cannot read the size of the window to preview in");
     }
-    CreateAnimated(0, 0, WS_CHILD | WS_VISIBLE, client, parent);
+    CreateAnimated(0, settings, 0, WS_CHILD | WS_VISIBLE, client, parent);
     // Not tied to a window: our child's timers go with it when the parent's process ends.
     Watched = this;
     WatchTimer = SetTimer(nullptr, 0, WatchMs, Watch);

@@ -19,9 +19,10 @@ class TPreviewWindow : public TFrameWindow<TPreviewWindow> {
     TPreviewWindow() = default;
     ~TPreviewWindow();
 
-    // Creates the child, shown, in `parent`'s client area. Throws std::runtime_error with the
-    // reason, or std::invalid_argument when the client area is too small to animate in.
-    void Create(HWND parent);
+    // Creates the child, shown, in `parent`'s client area, animating with `settings`. Throws
+    // std::runtime_error with the reason, or std::invalid_argument when the client area is too
+    // small to animate in.
+    void Create(HWND parent, const skeinwell::TSettings& settings);
 
   private:
     friend TWindow<TPreviewWindow>;

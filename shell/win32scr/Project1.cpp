@@ -10,6 +10,8 @@
 #include "shell/win32scr/PreviewWindow.h"
 #include "shell/win32scr/SaverScreens.h"
 #include "shell/win32scr/Settings.h"
+#include "shell/win32scr/SettingsDialog.h"
+#include "shell/win32scr/StoredSettings.h"
 
 #include <cstdint>
 #include <exception>
@@ -21,7 +23,7 @@ namespace {
 // The screensaver: a window on each monitor, one timer for all of them. Ends with the first of
 // them; the others go with it.
 int RunSaver() {
-    TSaverScreens screens;
+    TSaverScreens screens(ReadStoredSettings());
     TTimer timer;
     timer.SetInterval(skeinwell::FramePeriodMs);
     timer.OnTimer = [&screens] { screens.Step(); };
@@ -33,7 +35,7 @@ int RunSaver() {
 // The preview in `parent`, until it or its process is gone.
 int RunPreview(HWND parent) {
     TPreviewWindow preview;
-    preview.Create(parent);
+    preview.Create(parent, ReadStoredSettings());
     TTimer timer;
     timer.SetInterval(skeinwell::FramePeriodMs);
     timer.OnTimer = [&preview] { preview.Step(); };
@@ -65,8 +67,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR comman
         case TSaverMode::PreviewWithoutWindow:
             return 1;
         case TSaverMode::Settings:
-            ShowSettings(WindowNamed(arguments.Window));
-            return 0;
+            return RunSettingsDialog(WindowNamed(arguments.Window));
         case TSaverMode::Password:
             return 0;
         case TSaverMode::Unknown:

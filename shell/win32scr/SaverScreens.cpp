@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-TSaverScreens::TSaverScreens() {
+TSaverScreens::TSaverScreens(const skeinwell::TSettings& settings) : Settings(settings) {
     Cover();
     SetForegroundWindow(Windows.front()->Handle());
 }
@@ -36,7 +36,7 @@ void TSaverScreens::Cover() {
     }
     for (std::size_t i = Windows.size(); i < monitors.size(); ++i) {
         auto window = std::make_unique<TSaverWindow>();
-        window->Create(monitors[i], static_cast<std::uint32_t>(i), cursor);
+        window->Create(monitors[i], static_cast<std::uint32_t>(i), cursor, Settings);
         window->OnDisplayChange = [this] { MonitorsChanged = true; };
         ShowWindow(window->Handle(), SW_SHOW);
         Windows.push_back(std::move(window));

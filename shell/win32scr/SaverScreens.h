@@ -2,6 +2,7 @@
 // TSaverScreens: the screensaver's windows, one on each monitor, following the monitors.
 #pragma once
 
+#include "animation/Settings.h"
 #include "shell/win32scr/SaverWindow.h"
 
 #include <memory>
@@ -14,9 +15,9 @@
 // windows come and go with the monitors.
 class TSaverScreens {
   public:
-    // Covers every monitor with a window, shown, the first one in front. Throws
-    // std::runtime_error with the reason.
-    TSaverScreens();
+    // Covers every monitor with a window, shown, the first one in front, each animating with
+    // `settings`. Throws std::runtime_error with the reason.
+    explicit TSaverScreens(const skeinwell::TSettings& settings);
 
     // One frame on every monitor.
     void Step();
@@ -25,6 +26,7 @@ class TSaverScreens {
     // A window for each monitor Windows lists now, over it.
     void Cover();
 
+    skeinwell::TSettings Settings;
     std::vector<std::unique_ptr<TSaverWindow>> Windows;
     bool MonitorsChanged = false;
 };

@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
-void TSaverWindow::Create(const RECT& monitor, std::uint32_t salt, POINT cursor) {
+void TSaverWindow::Create(const RECT& monitor, std::uint32_t salt, POINT cursor,
+                          const skeinwell::TSettings& settings) {
     StartCursor = cursor;
-    CreateAnimated(salt, WS_EX_TOPMOST, WS_POPUP, monitor);
+    CreateAnimated(salt, settings, WS_EX_TOPMOST, WS_POPUP, monitor);
 }
 
 void TSaverWindow::Place(const RECT& monitor, POINT cursor) {
@@ -35,8 +36,9 @@ LRESULT TSaverWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_MOUSEMOVE: {
         POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
         ClientToScreen(Handle(), &at);
-        if (std::abs(at.x - StartCursor.x) > MouseSlack ||
-            std::abs(at.y - StartCursor.y) > MouseSlack) {
+        // Windows sends a WM_MOUSEMOVE when a window appears under the cursor.
+        if (std::abs(at.x - StartCursor.x) > skeinwell::MouseSlack ||
+            std::abs(at.y - StartCursor.y) > skeinwell::MouseSlack) {
             End();
         }
         return 0;

@@ -2,6 +2,7 @@
 // TSaverWindow: the screensaver on one monitor, a top-most borderless window that covers it.
 #pragma once
 
+#include "shell/common/MouseSlack.h"
 #include "shell/win32/ProgramResources.h"
 #include "shell/win32scr/FrameWindow.h"
 
@@ -15,15 +16,11 @@
 // (WM_DISPLAYCHANGE) it tells OnDisplayChange, and the run places its windows again.
 class TSaverWindow : public TFrameWindow<TSaverWindow> {
   public:
-    // How far, in device pixels along either axis, the mouse may stray from where it was at the
-    // start before the run ends: Windows sends a WM_MOUSEMOVE when a window appears under the
-    // cursor, and a knock on the desk should not end it either.
-    static constexpr int MouseSlack = 4;
-
-    // Creates the window over `monitor`, not yet shown; its animation's generator is seeded
-    // with `salt`. `cursor` is where the mouse was when the run started. Throws
-    // std::runtime_error with the reason.
-    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor);
+    // Creates the window over `monitor`, not yet shown, animating with `settings`; its
+    // animation's generator is seeded with `salt`. `cursor` is where the mouse was when the run
+    // started. Throws std::runtime_error with the reason.
+    void Create(const RECT& monitor, std::uint32_t salt, POINT cursor,
+                const skeinwell::TSettings& settings);
     // Covers `monitor` instead, with an animation at its size when that changed; the mouse is
     // now at `cursor`.
     void Place(const RECT& monitor, POINT cursor);

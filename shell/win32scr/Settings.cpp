@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The screensaver's message boxes: its settings, and what it says to arguments it does not know.
+// The screensaver's message box for arguments it does not know.
 #include "shell/win32scr/Settings.h"
 
 #include <string>
@@ -12,13 +12,6 @@ constexpr wchar_t Caption[] = L"Skeinwell";
 constexpr std::size_t ShownLength = 200;
 
 } // namespace
-
-void ShowSettings(HWND owner) {
-    MessageBoxW(owner,
-                L"Skeinwell has no settings: its three lines, their colours and their speeds "
-                L"are always the same.",
-                Caption, MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
-}
 
 void ShowUsage(std::wstring_view commandLine) {
     std::wstring text = L"Skeinwell does not understand \u201C";

@@ -7,7 +7,7 @@
 #include "shell/x11saver/Arguments.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Saver.h"
-#include "shell/x11saver/StopSignals.h"
+#include "shell/common/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
 #include <cerrno>
@@ -22,6 +22,7 @@
 
 namespace {
 
+using namespace skeinwell;
 using namespace skeinwell::x11saver;
 
 // Beside those open from the start (stdin, stdout and stderr at least): the connection, and
@@ -35,7 +36,7 @@ int Run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const TTarget target = ChooseTarget(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (target.Kind == TTarget::TKind::Help) {
-        std::printf("%.*s\n", static_cast<int>(Usage.size()), Usage.data());
+        std::printf("%s\n", Help().c_str());
         if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
             throw TFailure(std::string("cannot write the usage: ") + std::strerror(errno));
         }
@@ -54,7 +55,7 @@ int Run(int argc, char** argv) {
         throw TFailure("cannot open the display: " + problem);
     }
     const TTargetWindow window = OpenTargetWindow(connection.get(), screen, target);
-    return RunSaver(connection.get(), window);
+    return RunSaver(connection.get(), window, target.Settings);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 
 #include "animation/SeededAnimation.h"
 #include "shell/x11saver/Failure.h"
-#include "shell/x11saver/FrameClock.h"
+#include "shell/common/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
 
 #include <algorithm>
@@ -21,11 +21,11 @@ namespace {
 class TSaver {
   public:
     // Each process seeds its own generator; xscreensaver starts one for each monitor at the same
-    // moment, each on a window of its own, and the window as the salt keeps their pictures
-    // apart. It is the same from run to run on the same window, so that a benchmark that fixes
-    // the seed (SKEINWELL_SEED) sees the same picture every time.
-    TSaver(xcb_connection_t* connection, const TTargetWindow& window)
-        : Window(window.Window), Animation(window.Window),
+    // moment, each on a window of its own, and the salt keeps their pictures apart. It is the
+    // same from run to run on the same window, so that a benchmark that fixes the seed sees the
+    // same picture every time.
+    TSaver(xcb_connection_t* connection, const TTargetWindow& window, const TSettings& settings)
+        : Window(window.Window), Settings(settings), Animation(window.Window),
           Image(connection, window.Window, window.Depth) {
         Resize(window.Width, window.Height);
     }
@@ -83,7 +83,7 @@ class TSaver {
         if (!Drawable) {
             return;
         }
-        Animation.Init(width, height);
+        Animation.Init(width, height, Settings);
         Image.Resize(width, height);
         FrameDue = true;
     }
@@ -100,6 +100,7 @@ class TSaver {
     }
 
     xcb_window_t Window;
+    TSettings Settings;
     TSeededAnimation Animation;
     TScreenImage Image;
     bool Drawable = false;
@@ -110,8 +111,8 @@ using TEvent = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
 } // namespace
 
-int RunSaver(xcb_connection_t* connection, const TTargetWindow& window) {
-    TSaver saver(connection, window);
+int RunSaver(xcb_connection_t* connection, const TTargetWindow& window, const TSettings& settings) {
+    TSaver saver(connection, window, settings);
     TFrameClock clock;
     pollfd watched[] = {{clock.Descriptor(), POLLIN, 0},
                         {xcb_get_file_descriptor(connection), POLLIN, 0}};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Writes the lines' colours from the core's table, one a line as RRGGBB, in the order they are
+// Writes the window program's lines' colours from the core's table (its first DesignLineCount
+// lines, which every program draws by default), one a line as RRGGBB, in the order they are
 // stroked: the expected palette that the tests in every language read.
 #include "animation/Lines.h"
 
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    for (const skeinwell::TLine& line : skeinwell::Lines) {
+    for (std::size_t k = 0; k < skeinwell::DesignLineCount; ++k) {
+        const skeinwell::TLine& line = skeinwell::Lines[k];
         std::fprintf(file, "%02X%02X%02X\n", skeinwell::RedOf(line.Color),
                      skeinwell::GreenOf(line.Color), skeinwell::BlueOf(line.Color));
     }

@@ -167,9 +167,10 @@ TEST_F(DrivenWindow, DrawingAreaShowsFaceUntilTheFirstFrameThenLinesOnBlack) {
             colours.insert(shot.pixel(x, y) & 0xffffff);
         }
     }
-    // The first frame: black, and every line at full colour.
+    // The first frame: black, and each of the window program's lines at full colour.
     std::set<QRgb> expected{0x000000};
-    for (const skeinwell::TLine& line : skeinwell::Lines) {
+    for (std::size_t k = 0; k < skeinwell::DesignLineCount; ++k) {
+        const skeinwell::TLine& line = skeinwell::Lines[k];
         expected.insert(qRgb(skeinwell::RedOf(line.Color), skeinwell::GreenOf(line.Color),
                              skeinwell::BlueOf(line.Color)) &
                         0xffffff);

@@ -30,6 +30,8 @@ LINE_COLOURS = [
     tuple(bytes.fromhex(line))
     for line in pathlib.Path(os.environ["SKEINWELL_LINE_COLOURS"]).read_text("ascii").split()
 ]
+# The colours of lines 4 to 7, as the settings' lines are expected, written apart from the core.
+MORE_LINE_COLOURS = [(0, 255, 255), (255, 0, 0), (30, 144, 255), (255, 140, 0)]
 # The memo's lines as every program's tests expect them, written apart from the layout the page
 # is built from.
 MEMO_LINES = (
@@ -39,15 +41,15 @@ MEMO_LINES = (
 )
 
 
-def faded_colours():
-    """Every colour a line's pixel takes as it fades, down to black: floor(c * 250 / 256)."""
+def faded_colours(line_colours=LINE_COLOURS, factor=250):
+    """Every colour a line's pixel takes as it fades, down to black: floor(c * factor / 256)."""
     colours = set()
-    for colour in LINE_COLOURS:
+    for colour in line_colours:
         while True:
             colours.add(colour)
             if colour == (0, 0, 0):
                 break
-            colour = tuple(c * 250 // 256 for c in colour)
+            colour = tuple(c * factor // 256 for c in colour)
     return colours
 
 
@@ -183,7 +185,8 @@ class PageCase(unittest.TestCase):
     """The page opened once for the case, in a browser with FLAGS and PREFS, and left running for
     3 s. BEFORE runs in it before the page's own script; METRICS, if any, emulate a device
     (Emulation.setDeviceMetricsOverride), MEDIA media features (prefers-reduced-motion, say);
-    with HEADERS the page is served from 127.0.0.1 with those headers, else opened from disk."""
+    with HEADERS the page is served from 127.0.0.1 with those headers, else opened from disk,
+    with QUERY after its address."""
 
     FLAGS = ()
     PREFS = None
@@ -191,6 +194,7 @@ class PageCase(unittest.TestCase):
     METRICS = None
     MEDIA = ()
     HEADERS = None
+    QUERY = ""
 
     @classmethod
     def setUpClass(cls):
@@ -212,7 +216,7 @@ class PageCase(unittest.TestCase):
             if cls.HEADERS is not None:
                 cls.server = served(cls.HEADERS)
                 page, cls.requests = cls.server.__enter__()
-            cls.driver.get(page)
+            cls.driver.get(page + cls.QUERY)
             time.sleep(3)
             # The frames of the first 3 s, before any test hides the page.
             cls.first_frames = cls.driver.execute_script("return window.skeinwellFramesShown;")
@@ -255,14 +259,19 @@ class PageCase(unittest.TestCase):
     def run_js(self, script):
         return self.driver.execute_script(script)
 
-    def assert_only_faded_line_colours(self):
+    def assert_only_faded_line_colours(self, line_colours=LINE_COLOURS, factor=250):
         seen = self.run_js(READ_COLOURS)
         self.assertTrue(seen["opaque"], "a pixel of the drawing area is not opaque")
         colours = {((c >> 16) & 255, (c >> 8) & 255, c & 255) for c in seen["colours"]}
-        strangers = sorted(colours - faded_colours())
+        strangers = sorted(colours - faded_colours(line_colours, factor))
         self.assertEqual(strangers, [], "colours that no faded line has")
-        for colour in LINE_COLOURS:
+        for colour in line_colours:
             self.assertIn(colour, colours, f"no pixel in full #{bytes(colour).hex().upper()}")
+        # Lime faded once shows the fade at work.
+        self.assertIn((0, 255 * factor // 256, 0), colours, f"no lime faded by {factor}/256")
+
+    def warnings(self):
+        return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "WARNING"]
 
     def assert_canvas_holds_the_whole_frame(self):
         # Read in one go, between two frames: whatever a frame did not put must already be on
@@ -455,6 +464,31 @@ return {texts: parts.map((p) => p.textContent),
         sizes: parts.map((p) => parseFloat(getComputedStyle(p).fontSize)),
         box: [box.left, box.top, box.width, box.height], inside: inside};
 """
+
+
+class WithSettings(PageCase):
+    QUERY = "?lines=7&trail=shortest&pen-width=1&speed=9"
+
+    def test_seven_lines_with_the_shortest_trail(self):
+        self.assert_only_faded_line_colours(LINE_COLOURS + MORE_LINE_COLOURS, 224)
+
+    def test_the_console_has_no_warnings(self):
+        self.assertEqual(self.warnings(), [])
+
+
+class WithBadSettings(PageCase):
+    # Three settings it cannot take, one given twice, and one it can.
+    QUERY = "?lines=13&trail=forever&colors=changing&speed=1&speed=2"
+
+    def test_one_warning_names_each_and_the_picture_is_the_designs(self):
+        warnings = self.warnings()
+        for given in ("lines=13", "trail=forever", "colors=changing", "speed=2"):
+            self.assertEqual(len([w for w in warnings if f"ignored {given}:" in w]), 1,
+                             f"{given}: {warnings}")
+        self.assertEqual(len(warnings), 4, warnings)
+        self.assertTrue(any("lines is a whole number from 1 to 12; lines stays 3" in w
+                            for w in warnings), warnings)
+        self.assert_only_faded_line_colours()
 
 
 class FaultCase(PageCase):

@@ -93,15 +93,31 @@ inline std::uint32_t Rgb(skeinwell::TColor color) {
     return Rgb(skeinwell::RedOf(color), skeinwell::GreenOf(color), skeinwell::BlueOf(color));
 }
 
-// Every colour the drawing area can show: black, and each line colour faded n times, a channel
-// c becoming floor(c * 250 / 256) each time.
-inline std::set<std::uint32_t> FrameColours() {
+// The window program's lines' colours: the first of the core's table.
+inline std::vector<std::uint32_t> DesignLineColours() {
+    std::vector<std::uint32_t> colours;
+    for (std::size_t k = 0; k < skeinwell::DesignLineCount; ++k) {
+        colours.push_back(Rgb(skeinwell::Lines[k].Color));
+    }
+    return colours;
+}
+
+// The lines a frame is drawn with: their full colours, and the fade factor of their trails (a
+// channel c becomes floor(c * Factor / 256) each frame). The window program's by default.
+struct TLinePalette {
+    std::vector<std::uint32_t> Colours = DesignLineColours();
+    int Factor = 250;
+};
+
+// Every colour the drawing area can show: black, and each line colour faded n times.
+inline std::set<std::uint32_t> FrameColours(const TLinePalette& palette = {}) {
     std::set<std::uint32_t> colours{0};
-    for (const skeinwell::TLine& line : skeinwell::Lines) {
-        int r = skeinwell::RedOf(line.Color), g = skeinwell::GreenOf(line.Color),
-            b = skeinwell::BlueOf(line.Color);
-        for (; r + g + b > 0; r = r * 250 / 256, g = g * 250 / 256, b = b * 250 / 256) {
+    for (std::uint32_t colour : palette.Colours) {
+        int r = colour >> 16 & 255, g = colour >> 8 & 255, b = colour & 255;
+        while (r + g + b > 0) {
             colours.insert(Rgb(r, g, b));
+            r = r * palette.Factor / 256, g = g * palette.Factor / 256,
+            b = b * palette.Factor / 256;
         }
     }
     return colours;
@@ -110,16 +126,11 @@ inline std::set<std::uint32_t> FrameColours() {
 // Looks at every pixel of `frame` but those inside `skip` (screen coordinates), prints what it
 // saw, and checks that each is black or a faded line colour, that every line is there at full
 // colour, and that the trails fade through many levels. `what` names the part shown.
-inline void CheckFramePixels(const TCapture& frame, const std::string& what,
-                             const RECT& skip = {}) {
-    const std::set<std::uint32_t> allowed = FrameColours();
+inline void CheckFramePixels(const TCapture& frame, const std::string& what, const RECT& skip = {},
+                             const TLinePalette& palette = {}) {
+    const std::set<std::uint32_t> allowed = FrameColours(palette);
     long strays = 0;
     std::uint32_t stray = 0;
-    // The lines' full colours not seen yet.
-    std::set<std::uint32_t> unseen;
-    for (const skeinwell::TLine& line : skeinwell::Lines) {
-        unseen.insert(Rgb(line.Color));
-    }
     std::set<std::uint32_t> seen;
     for (int y = 0; y < frame.Height; ++y) {
         for (int x = 0; x < frame.Width; ++x) {
@@ -132,7 +143,6 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what,
                 ++strays;
                 stray = c;
             }
-            unseen.erase(c);
         }
     }
     std::printf("shown=%dx%d+%d+%d\ndistinct_colours=%zu\nstray_pixels=%ld\n", frame.Width,
@@ -140,8 +150,10 @@ inline void CheckFramePixels(const TCapture& frame, const std::string& what,
     if (strays != 0) {
         std::printf("a_stray_colour=#%06X\n", stray);
     }
+    const bool allFull = std::all_of(palette.Colours.begin(), palette.Colours.end(),
+                                     [&](std::uint32_t c) { return seen.contains(c); });
     Check(strays == 0, ("every pixel of " + what + " is black or a faded line colour").c_str());
-    Check(unseen.empty(), "every line is shown at full colour");
+    Check(allFull, "every line is shown at full colour");
     Check(seen.size() > 30, "the trails fade through many levels");
 }
 

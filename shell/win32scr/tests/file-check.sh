@@ -13,7 +13,7 @@ imports=$(awk '/DLL Name:/ {print $3}' <<<"$headers" | sort | tr '\n' ' ')
 echo "imports: $imports"
 check "a Windows GUI program" grep -q "^Subsystem.*(Windows GUI)" <<<"$headers"
 check "it imports only Windows' own DLLs" \
-    bash -c '! grep -qviE "^(KERNEL32|USER32|GDI32|msvcrt)\.dll$" < <(tr " " "\n" <<<"$1" | grep .)' \
+    bash -c '! grep -qviE "^(KERNEL32|USER32|GDI32|ADVAPI32|msvcrt)\.dll$" < <(tr " " "\n" <<<"$1" | grep .)' \
     _ "$imports"
 # The icon's images are stored as they are in the .ico, in both programs.
 check "it carries the program's icon, as skeinwell.exe does" python3 - "$icon" "$scr" "$exe" <<'PY'

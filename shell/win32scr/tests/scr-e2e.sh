@@ -5,8 +5,8 @@
 # Windows programs of ours in the same Wine session). One case a run:
 #   scr-e2e.sh CASE SKEINWELL.scr PROBE.exe HOST.exe WINE_PREFIX
 #   CASE: saver | frame-rate | end-mouse | end-key | end-click | end-other | two-monitors |
-#         display-change | preview | preview-orphan | settings | password | bad-arguments |
-#         bad-preview
+#         display-change | preview | preview-orphan | settings | settings-dialog |
+#         settings-registry | settings-dpi | password | bad-arguments | bad-preview
 set -euo pipefail
 case_name=$1 scr=$2 probe=$3 host=$4 prefix=$5
 here=$(cd "$(dirname "$0")" && pwd)
@@ -28,6 +28,9 @@ display-change) start_xsession 1280x1024 ;;
 esac
 at_exit 'wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true'
 output=$XSESSION_DIR/scr-output.log
+# Every case starts from the design's settings: none stored.
+settings_key='HKCU\Software\Skeinwell\Screensaver'
+"$wine_run" "$prefix" reg delete 'HKCU\Software\Skeinwell' /f >/dev/null 2>&1 || true
 
 # The probe and the host are console programs: their lines end in CR LF. Where they check, they
 # show what they found and their status is the verdict.
@@ -63,6 +66,41 @@ still_runs() {
     sleep 1
     check "$1 does not end it" kill -0 "$pid"
 }
+# The stored settings, as NAME=NUMBER words in the order of their names.
+stored() {
+    local name type value
+    "$wine_run" "$prefix" reg query "$settings_key" 2>/dev/null | tr -d '\r' |
+        while read -r name type value; do
+            [[ $type == REG_DWORD ]] && printf '%s=%d\n' "$name" "$value"
+        done | sort | paste -sd ' '
+}
+stored_is() { # stored_is WORDS: the stored settings are exactly WORDS, in any order
+    local now
+    now=$(stored)
+    [[ "$now" == "$(tr ' ' '\n' <<<"$1" | sort | paste -sd ' ')" ]] ||
+        { echo "  stored: $now"; return 1; }
+}
+# The settings dialog from /c: waits for it and leaves its window's id in `dialog`.
+start_dialog() {
+    start_scr /c
+    if ! dialog=$(wait_for_window Skeinwell 60); then
+        check "the settings dialog appears" false
+        finish "$output"
+    fi
+}
+# What the dialog shows, as NAME=ENTRY lines, in dialog.log.
+dialog_shows() { # dialog_shows NAME=ENTRY...: each list shows its entry
+    local shown choice
+    shown=$(probe dialog | tee "$XSESSION_DIR/dialog.log")
+    for choice in "$@"; do
+        grep -qx "$choice" <<<"$shown" || { echo "  not shown: $choice"; return 1; }
+    done
+}
+defaults=(lines=3 pen-width=3 trail=Normal speed=3 colours=Classic)
+stored_defaults="lines=3 pen-width=3 trail=2 speed=3 colours=0"
+# The lines' classic colours, RRGGBB, written apart from the core's table.
+classic_colours=(00FF00 800080 FFFF00 00FFFF FF0000 1E90FF FF8C00 8A2BE2 FF69B4 00FF7F 0000FF 7FFF00)
+
 # The message box, from the X side: its text, then Return as a user presses it.
 answer_box() {
     local box
@@ -183,13 +221,105 @@ settings)
         CHECK_PREFIX="${arguments:-no arguments}: "
         # shellcheck disable=SC2086 # no arguments at all for the empty case
         start_scr $arguments
-        answer_box
-        check "the box says there are no settings" grep -q "text=Skeinwell has no settings" \
-            "$XSESSION_DIR/box.log"
+        if dialog=$(wait_for_window Skeinwell 60); then
+            check "the settings dialog shows the defaults, every value in its list" \
+                dialog_shows "${defaults[@]}" lines_entries=12 pen-width_entries=8 \
+                trail_entries=5 speed_entries=9 colours_entries=2
+            xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+        else
+            check "the settings dialog appears" false
+        fi
         ends_within 5 0 "Return"
     done
+    # From the keyboard alone: a list's letter, an arrow, and Return for OK.
+    CHECK_PREFIX="the keyboard: "
+    start_dialog
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers alt+l Down alt+t Up
+    check "alt+L Down and alt+T Up choose 4 lines and short trails" \
+        dialog_shows lines=4 trail=Short pen-width=3
+    xdotool windowactivate --sync "$dialog" key --clearmodifiers Return
+    ends_within 5 0 "Return"
+    check "Return stored them, and the rest as they were" \
+        stored_is "lines=4 pen-width=3 trail=1 speed=3 colours=0"
     CHECK_PREFIX="/c:HWND: "
-    check "the box belongs to the given window" host settings "$(winepath -w "$scr")"
+    check "the dialog belongs to the given window" host settings "$(winepath -w "$scr")"
+    ;;
+settings-dialog)
+    five=("${classic_colours[@]:0:5}")
+    start_dialog
+    check "the lists take what is chosen" probe choose lines=5 pen-width=1 trail=Shortest \
+        speed=9
+    check "the preview follows: five lines, faded by 224/256" probe dialog-preview 224 "${five[@]}"
+    probe press ok
+    ends_within 5 0 "OK"
+    check "OK stored them" stored_is "lines=5 pen-width=1 trail=0 speed=9 colours=0"
+    start_saver 1
+    check "/s draws what they say: five lines, faded by 224/256" probe pixels 224 "${five[@]}"
+    probe post close
+    ends_within 1 0 "WM_CLOSE"
+
+    CHECK_PREFIX="Cancel: "
+    start_dialog
+    check "the dialog shows what is stored" dialog_shows lines=5 pen-width=1 trail=Shortest speed=9
+    probe choose lines=9 colours=Changing trail=Longest
+    probe press cancel
+    ends_within 5 0 "Cancel"
+    check "nothing changed" stored_is "lines=5 pen-width=1 trail=0 speed=9 colours=0"
+
+    CHECK_PREFIX="Defaults: "
+    start_dialog
+    probe press defaults
+    check "the lists show the defaults" dialog_shows "${defaults[@]}"
+    check "the preview follows: the design's three lines" probe dialog-preview 250 \
+        "${classic_colours[@]:0:3}"
+    probe press ok
+    ends_within 5 0 "OK"
+    check "OK stored them" stored_is "$stored_defaults"
+    ;;
+settings-registry)
+    # Wrong types and values out of range, each taken as its default; the one good value counts.
+    reg_add() { "$wine_run" "$prefix" reg add "$settings_key" /f /v "$@" >/dev/null 2>&1; }
+    reg_add lines /t REG_SZ /d 7
+    reg_add pen-width /t REG_DWORD /d 0
+    reg_add speed /t REG_DWORD /d 4294967295
+    reg_add colours /t REG_BINARY /d 01000000
+    reg_add trail /t REG_DWORD /d 0
+    start_saver 1
+    check "/s starts, with the defaults but the shortest trail" probe pixels 224 \
+        "${classic_colours[@]:0:3}"
+    probe post close
+    ends_within 1 0 "WM_CLOSE"
+    check "/p starts, fills its window and ends with it" host preview "$(winepath -w "$scr")"
+    start_dialog
+    check "the dialog shows the defaults but the shortest trail" \
+        dialog_shows lines=3 pen-width=3 trail=Shortest speed=3 colours=Classic
+    probe press cancel
+    ends_within 5 0 "Cancel"
+    ;;
+settings-dpi)
+    # The dialog is laid out in dialog units: at 192 dpi it is twice its size at 96.
+    set_dpi() {
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+        "$wine_run" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+            /d "$1" /f >/dev/null 2>&1
+    }
+    at_exit "$(printf '%q ' "$wine_run" "$prefix") reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true"
+    sizes=()
+    for dpi in 96 192; do
+        set_dpi "$dpi"
+        start_dialog
+        sizes+=("$(probe dialog | tee "$XSESSION_DIR/dialog-$dpi.log" | sed -n 's/^client=//p')")
+        probe press cancel
+        ends_within 5 0 "Cancel at $dpi dpi"
+    done
+    twice() { # twice 96DPI_SIZE 192DPI_SIZE: each side within 6 % of twice the other's
+        local w1=${1%x*} h1=${1#*x} w2=${2%x*} h2=${2#*x}
+        ((w1 > 0 && h1 > 0 && 100 * w2 >= 188 * w1 && 100 * w2 <= 212 * w1 &&
+            100 * h2 >= 188 * h1 && 100 * h2 <= 212 * h1))
+    }
+    check "the dialog at 192 dpi (${sizes[1]:-}) is twice its size at 96 (${sizes[0]:-})" \
+        twice "${sizes[0]:-0x0}" "${sizes[1]:-0x0}"
     ;;
 password)
     check "/a ends at once with nothing shown" host run 0 "$(winepath -w "$scr")" /a

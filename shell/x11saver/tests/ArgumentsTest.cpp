@@ -76,6 +76,24 @@ TEST(ChooseTarget, TheScreensaversWindowWinsOverTheArguments) {
     }
 }
 
+TEST(ChooseTarget, TakesTheSettingsOptions) {
+    using skeinwell::TColours;
+    const std::vector<std::string_view> arguments{"--lines", "5",         "--pen-width", "2",
+                                                  "--trail", "long",      "--root",      "--speed",
+                                                  "6",       "--colours", "changing"};
+    const TTarget target = ChooseTarget(arguments, "0x2a");
+    EXPECT_EQ(target.Kind, TKind::Window);
+    EXPECT_EQ(target.Settings.LineCount(), 5);
+    EXPECT_EQ(target.Settings.PenWidth(), 2);
+    EXPECT_EQ(target.Settings.FadeAlpha(), 253);
+    EXPECT_EQ(target.Settings.Speed(), 6);
+    EXPECT_EQ(target.Settings.Colours(), TColours::Changing);
+    // None given: the design's.
+    EXPECT_EQ(ChooseTarget(std::vector<std::string_view>{"--root"}, nullptr).Settings,
+              skeinwell::TSettings{});
+    const TTarget single = ChooseTarget(std::vector<std::string_view>{"-lines", "12"}, "42");
+    EXPECT_EQ(single.Settings.LineCount(), 12);
+}
 // An argument of 100 KB.
 const std::string Long(100'000, '-');
 
@@ -97,6 +115,25 @@ TEST(ChooseTarget, SaysWhatItCannotUse) {
         {{"--fps"},
          nullptr,
          "unknown argument '--fps'; usage: skeinwell [--root | --window-id ID]"},
+        // A setting's value out of range, not a number, an unknown word, missing; one twice.
+        {{"--root", "--lines", "13"},
+         nullptr,
+         "--lines '13': lines is a whole number from 1 to 12"},
+        {{"--speed", "fast"}, "0x2a", "--speed 'fast': speed is a whole number from 1 to 9"},
+        {{"--pen-width", "0"}, "0x2a", "--pen-width '0': pen-width is a whole number from 1 to 8"},
+        {{"--trail", "forever"},
+         "0x2a",
+         "--trail 'forever': trail is one of shortest, short, normal, long, longest"},
+        {{"--colours", "Changing"},
+         "0x2a",
+         "--colours 'Changing': colours is one of classic, changing"},
+        {{"--root", "--colours"},
+         nullptr,
+         "--colours needs a value: colours is one of classic, changing"},
+        {{"--lines", "5", "--root", "-lines", "5"}, nullptr, "-lines is given twice"},
+        {{"--colors", "changing"},
+         "0x2a",
+         "unknown argument '--colors'; usage: skeinwell [--root | --window-id ID]"},
         // A bad argument is reported even when the window comes from the screensaver.
         {{"--roots"},
          "0x2a",

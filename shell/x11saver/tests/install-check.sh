@@ -42,6 +42,8 @@ installed() {
         grep -qx "Exec=$prefix/libexec/xscreensaver/skeinwell --root" "$entry"
     check "xscreensaver's description is well-formed and names the program" \
         test "$(xmllint --xpath 'string(/screensaver/@name)' "$xml")" = skeinwell
+    check "its manual page is in section 6" \
+        test -f "$root$prefix/share/man/man6/skeinwell-screensaver.6"
     check "xscreensaver's settings show a plain sentence from the description" \
         ends_with_a_plain_sentence "$xml"
     check "nothing is installed in etc (xscreensaver's own program list stays as it is)" \

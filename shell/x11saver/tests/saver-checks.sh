@@ -1,16 +1,27 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# Sourced by the screensaver program's tests: what a capture of a window holds, and how the
-# program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
-#   only_faded_colours WINDOW GEOMETRY  every pixel is black or a line colour faded 0 or more
-#                                       times (prints a few others when not)
+# Sourced by the screensaver programs' tests (the Wayland one's too): what a capture of a
+# window holds, the frame timer, and how the program ended. WINDOW is a window id or "root"; GEOMETRY is WxH+X+Y within it.
+#   only_faded_colours WINDOW GEOMETRY [FACTOR COLOUR...]
+#                                       every pixel is black or a line colour faded 0 or more
+#                                       times (prints a few others when not): the build's line
+#                                       colours and the design's fade, or those colours (RRGGBB)
+#                                       faded by FACTOR / 256
 #   draws_every_line WINDOW GEOMETRY    every line's colour at full strength is there
+#   draws_full_colours WINDOW GEOMETRY COLOUR...
+#                                       each COLOUR (RRGGBB) is there at full strength
+#   widest_square WINDOW GEOMETRY COLOUR
+#                                       prints the side of the largest square all of COLOUR
+#   fails_with LINE COMMAND...          COMMAND says LINE alone on stderr and ends with 1
 #   draws_nothing WINDOW GEOMETRY       no line colour at all, faded or not
 #   picture_changes WINDOW [GEOMETRY]   two captures a quarter of a second apart differ (in
 #                                       GEOMETRY, when given)
 #   ends_on_sigterm PID SECONDS         SIGTERM ends PID with status 0 within SECONDS
 #   ends_by_itself PID SECONDS          PID ends with status 0 within SECONDS, unasked
 #   root_id                             the root window's id, as xwininfo writes it
+#   ticks_every_50_ms PID               PID has a kernel timer on the monotonic clock that
+#                                       repeats every 50 ms, so that no frame's lateness
+#                                       moves the next one
 #   open_window ARGUMENT...             a window of the test's (saver_test_window ARGUMENT...,
 #                                       the program in $test_window), driven through a
 #                                       coprocess: WINDOW holds its id
@@ -19,6 +30,21 @@
 
 # Black, and each line colour faded 0 or more times (the test library's).
 FADED_COLOURS=$(faded_line_colours)
+
+# Black, and each COLOUR faded by floor(c * FACTOR / 256) a channel until it is black:
+#   faded_colour_list FACTOR COLOUR...
+faded_colour_list() {
+    local factor=$1 colour r g b
+    shift
+    for colour in "$@"; do
+        r=$((16#${colour:0:2})) g=$((16#${colour:2:2})) b=$((16#${colour:4:2}))
+        while ((r + g + b > 0)); do
+            printf '#%02X%02X%02X\n' "$r" "$g" "$b"
+            r=$((r * factor / 256)) g=$((g * factor / 256)) b=$((b * factor / 256))
+        done
+    done
+    echo '#000000'
+}
 
 # The distinct colours of a capture, one '#RRGGBB' a line; fails when there is no capture.
 capture_colours() {
@@ -35,9 +61,10 @@ capture_colours() {
 }
 
 only_faded_colours() {
-    local colours others
+    local colours others faded=$FADED_COLOURS
+    (($# > 2)) && faded=$(faded_colour_list "${@:3}" | sort -u)
     colours=$(capture_colours "$1" "$2") || return 1
-    others=$(comm -23 <(echo "$colours") <(echo "$FADED_COLOURS"))
+    others=$(comm -23 <(echo "$colours") <(echo "$faded"))
     [[ -z "$others" ]] && return 0
     echo "  $(wc -l <<<"$others") other colours, among them: $(head -n5 <<<"$others" | tr '\n' ' ')"
     return 1
@@ -50,6 +77,55 @@ draws_every_line() {
     for line in $lines; do
         grep -qx "#$line" <<<"$colours" || return 1
     done
+}
+
+draws_full_colours() {
+    local colours colour missing=()
+    colours=$(capture_colours "$1" "$2") || return 1
+    for colour in "${@:3}"; do
+        grep -qx "#$colour" <<<"$colours" || missing+=("$colour")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    echo "  not drawn at full strength: ${missing[*]}"
+    return 1
+}
+
+widest_square() {
+    import -window "$1" -crop "$2" +repage -depth 8 ppm:- | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+# A binary PPM: "P6", width, height, 255, then the pixels.
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace():
+        at += 1
+    start = at
+    while not data[at:at + 1].isspace():
+        at += 1
+    fields.append(data[start:at])
+at += 1
+width, height = int(fields[1]), int(fields[2])
+colour = bytes.fromhex(sys.argv[1])
+# side[x]: the largest square of the colour whose bottom-right corner is (x, y).
+widest, above = 0, [0] * (width + 1)
+for y in range(height):
+    row, here = data[at + 3 * width * y:at + 3 * width * (y + 1)], [0] * (width + 1)
+    for x in range(width):
+        if row[3 * x:3 * x + 3] == colour:
+            here[x + 1] = 1 + min(above[x], above[x + 1], here[x])
+            widest = max(widest, here[x + 1])
+    above = here
+print(widest)
+' "$3"
+}
+
+fails_with() {
+    local expected=$1 status=0 out
+    shift
+    out=$("$@" 2>&1 >/dev/null) || status=$?
+    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
+    echo "  status $status, said: $out"
+    return 1
 }
 
 draws_nothing() {
@@ -98,6 +174,15 @@ ends_by_itself() {
 
 root_id() {
     xwininfo -root | awk '/Window id/ {print $4}'
+}
+
+ticks_every_50_ms() {
+    local info
+    for info in /proc/"$1"/fdinfo/*; do
+        awk '/^clockid: 1$/ {c = 1} /^it_interval: \(0, 50000000\)$/ {i = 1}
+            END {exit !(c && i)}' "$info" 2>/dev/null && return 0
+    done
+    return 1
 }
 
 open_window() {

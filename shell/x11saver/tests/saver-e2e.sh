@@ -13,16 +13,6 @@ source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
 
-# One line on stderr, and status 1.
-fails_with() {
-    local expected=$1 status=0 out
-    shift
-    out=$("$@" 2>&1 >/dev/null) || status=$?
-    [[ $status -eq 1 && "$out" == "$expected" ]] && return 0
-    echo "  status $status, said: $out"
-    return 1
-}
-
 # Two captures of the root window a second apart: DIR/first.png and DIR/second.png.
 capture_twice() {
     import -window root "$1/first.png"
@@ -70,16 +60,7 @@ counted=$("$frame_counter" "$(root_id)" 10)
 rate=$(value rate "$counted")
 check "--root: frames keep coming, at most 20 a second ($rate)" \
     awk -v r="$rate" 'BEGIN {exit !(r >= 2 && r <= 20.5)}'
-# The schedule itself, whatever the machine's load: a kernel timer on the monotonic clock that
-# repeats every 50 ms, so that no frame's lateness moves the next one.
-ticks_every_50_ms() {
-    local info
-    for info in /proc/"$1"/fdinfo/*; do
-        awk '/^clockid: 1$/ {c = 1} /^it_interval: \(0, 50000000\)$/ {i = 1}
-            END {exit !(c && i)}' "$info" 2>/dev/null && return 0
-    done
-    return 1
-}
+# The schedule itself, whatever the machine's load (ticks_every_50_ms).
 check "--root: its frame timer repeats every 50 ms on the monotonic clock" \
     ticks_every_50_ms "$pid"
 check "--root: SIGTERM ends it with 0 within 0.5 s" ends_on_sigterm "$pid" 0.5

@@ -4,10 +4,11 @@
 # programs as root, so it runs under a user id no process has, with a HOME of the test's own
 # whose ~/.xscreensaver lists our program alone. Activated, it fills the screen with our
 # frames; -deactivate, a key press and relative pointer motion each end our program with 0;
-# with two RandR monitors each one gets a program of its own.
-#   xscreensaver-e2e.sh PATH_TO_PROGRAM
+# with two RandR monitors each one gets a program of its own; and with options written as
+# xscreensaver's settings write them from skeinwell.xml, it draws what they say.
+#   xscreensaver-e2e.sh PATH_TO_PROGRAM PATH_TO_SKEINWELL_XML
 set -euo pipefail
-program=$(realpath "$1")
+program=$(realpath "$1") xml=$2
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../../../scripts/test-lib.sh"
 source "$here/saver-checks.sh"
@@ -23,7 +24,9 @@ at_exit 'rm -rf "$saver_home"'
 free_uid saver_uid
 cp "$program" "$here/exit-recorder.sh" "$saver_home/"
 events=$saver_home/events.log
-cat >"$saver_home/.xscreensaver" <<EOF
+# write_settings [OPTION...]: our program alone in the list, with OPTIONs after --root.
+write_settings() {
+    cat >"$saver_home/.xscreensaver" <<EOF
 timeout: 8:00:00
 cycle: 0
 lock: False
@@ -33,8 +36,10 @@ splash: False
 dpmsEnabled: False
 mode: one
 selected: 0
-programs: $saver_home/exit-recorder.sh $events $saver_home/skeinwell --root \\n
+programs: $saver_home/exit-recorder.sh $events $saver_home/skeinwell --root $* \\n
 EOF
+}
+write_settings
 touch "$events"
 chown -R "$saver_uid:$saver_uid" "$saver_home"
 
@@ -172,6 +177,40 @@ halves_differ() {
 }
 check "two monitors: each shows a picture of its own" halves_differ
 CHECK_PREFIX="two monitors: " wake -deactivate
+stop_xscreensaver
+stop_xsession
+
+# --- options from skeinwell.xml ---------------------------------------------------------------
+# As the settings dialog writes them: a number's arg with its value, an option's arg-set.
+options=$(python3 -c '
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+lines = next(n for n in root.iter("number") if n.get("id") == "lines")
+trail = next(o for o in root.iter("option") if o.get("id") == "shortest")
+print(lines.get("arg").replace("%", "7"), trail.get("arg-set"))
+' "$xml")
+check "the options from skeinwell.xml are --lines 7 --trail shortest" \
+    test "$options" == "--lines 7 --trail shortest"
+write_settings "$options"
+chown "$saver_uid:$saver_uid" "$saver_home/.xscreensaver"
+start_xsession 800x600
+start_xscreensaver options
+xscreensaver-command -activate >/dev/null || true
+STARTED=$(wait_for_programs 1) || STARTED=
+events_seen=$(wc -l <"$events")
+seven=(00FF00 800080 FFFF00 00FFFF FF0000 1E90FF FF8C00)
+# Lime once faded by 224/256 (#00DF00) shows that fade at work.
+showing_seven() {
+    local i
+    for ((i = 0; i < 30; i++)); do
+        draws_full_colours root 800x600+0+0 "${seven[@]}" 00DF00 >/dev/null && break
+        sleep 0.3
+    done
+    draws_full_colours root 800x600+0+0 "${seven[@]}" 00DF00 &&
+        only_faded_colours root 800x600+0+0 224 "${seven[@]}"
+}
+check "$options: seven lines' colours, faded by 224/256, fill the screen" showing_seven
+wake -deactivate
 stop_xscreensaver
 
 finish "$saver_home"/xscreensaver-*.log "$events"

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11saver/FrameClock.h"
+#include "shell/common/FrameClock.h"
 
 #include "animation/Fade.h"
-#include "shell/x11saver/Failure.h"
 
 #include <cerrno>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
-namespace skeinwell::x11saver {
+namespace skeinwell {
 
 TFrameClock::TFrameClock() : Fd(timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC)) {
     constexpr long periodNs = long{FramePeriodMs} * 1'000'000;
     const itimerspec period{{0, periodNs}, {0, periodNs}};
     if (Fd < 0 || timerfd_settime(Fd, 0, &period, nullptr) != 0) {
-        throw TFailure(std::string("cannot start: no frame timer: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot start: no frame timer: ") +
+                                 std::strerror(errno));
     }
 }
 
@@ -32,4 +33,4 @@ std::uint64_t TFrameClock::TakeTicks() {
     return ticks;
 }
 
-} // namespace skeinwell::x11saver
+} // namespace skeinwell

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "shell/x11saver/StopSignals.h"
-
-#include "shell/x11saver/Failure.h"
+#include "shell/common/StopSignals.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
-namespace skeinwell::x11saver {
+namespace skeinwell {
 
 namespace {
 
@@ -23,7 +22,7 @@ void Handle(int signal, void (*handler)(int)) {
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     if (sigaction(signal, &action, nullptr) != 0) {
-        throw TFailure(std::string("cannot start: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot start: ") + std::strerror(errno));
     }
 }
 
@@ -37,13 +36,13 @@ void StopOnSignals() {
     sigaddset(&stop, SIGINT);
     Handle(SIGTERM, EndAtOnce);
     Handle(SIGINT, EndAtOnce);
-    // A server that goes away while we write to it is reported by xcb, and a file-size limit
-    // below a frame's segment by ftruncate (EFBIG).
+    // A display server that goes away while we write to it is reported by its library (xcb,
+    // libwayland), and a file-size limit below a frame's memory by ftruncate (EFBIG).
     Handle(SIGPIPE, SIG_IGN);
     Handle(SIGXFSZ, SIG_IGN);
     if (sigprocmask(SIG_UNBLOCK, &stop, nullptr) != 0) {
-        throw TFailure(std::string("cannot start: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("cannot start: ") + std::strerror(errno));
     }
 }
 
-} // namespace skeinwell::x11saver
+} // namespace skeinwell

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace skeinwell::x11saver {
+namespace skeinwell {
 
 class TFrameClock {
   public:
@@ -26,4 +26,4 @@ class TFrameClock {
     int Fd;
 };
 
-} // namespace skeinwell::x11saver
+} // namespace skeinwell

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <vector>
 
 namespace skeinwell {
@@ -26,27 +25,33 @@ constexpr std::ptrdiff_t Bgrx32Stride(std::int32_t width) {
     return CacheLineStride(width, 4);
 }
 
-// Allocates on cache lines.
-template <typename T>
-struct TCacheLineAllocator {
-    using value_type = T;
+// Bytes that start on a cache line, all of them set by Assign: a vector holding a line more
+// than asked for, used from its first line on. Moved, never copied, so the start stays where it
+// is.
+class TCacheLineBytes {
+  public:
+    TCacheLineBytes() = default;
+    explicit TCacheLineBytes(std::size_t count, std::uint8_t value = 0) { Assign(count, value); }
+    TCacheLineBytes(TCacheLineBytes&&) = default;
+    TCacheLineBytes& operator=(TCacheLineBytes&&) = default;
+    TCacheLineBytes(const TCacheLineBytes&) = delete;
+    TCacheLineBytes& operator=(const TCacheLineBytes&) = delete;
 
-    TCacheLineAllocator() = default;
-    template <typename U>
-    explicit TCacheLineAllocator(const TCacheLineAllocator<U>& /*other*/) {}
-
-    T* allocate(std::size_t count) {
-        return static_cast<T*>(
-            ::operator new (count * sizeof(T), std::align_val_t{CacheLineBytes}));
+    void Assign(std::size_t count, std::uint8_t value) {
+        Memory.assign(count + CacheLineBytes - 1, value);
+        const auto address = reinterpret_cast<std::uintptr_t>(Memory.data());
+        Start = static_cast<std::size_t>((0 - address) % CacheLineBytes);
+        Count = count;
     }
-    void deallocate(T* memory, std::size_t /*count*/) {
-        ::operator delete (memory, std::align_val_t{CacheLineBytes});
-    }
 
-    friend bool operator==(const TCacheLineAllocator&, const TCacheLineAllocator&) = default;
+    std::uint8_t* Data() { return Memory.data() + Start; }
+    const std::uint8_t* Data() const { return Memory.data() + Start; }
+    std::size_t Size() const { return Count; }
+
+  private:
+    std::vector<std::uint8_t> Memory;
+    std::size_t Start = 0;
+    std::size_t Count = 0;
 };
-
-// Bytes that start on a cache line.
-using TCacheLineBytes = std::vector<std::uint8_t, TCacheLineAllocator<std::uint8_t>>;
 
 } // namespace skeinwell

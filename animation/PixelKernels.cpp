@@ -95,6 +95,20 @@ void FadeCopyRows(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
     }
 }
 
+// A vector kernel for a run's rows, each row finished by the portable one.
+template <std::size_t (*VectorRows)(std::uint8_t*, std::ptrdiff_t, std::uint8_t*, std::ptrdiff_t,
+                                    std::size_t, std::int32_t, std::uint8_t)>
+void FadeCopyRowsWith(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                      std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                      std::uint8_t alpha) {
+    const std::size_t done = VectorRows(pixels, stride, to, toStride, count, rows, alpha);
+    if (done == count) {
+        return;
+    }
+    FadeCopyRows<FadeCopyPortable>(pixels + 3 * done, stride, to + 4 * done, toStride, count - done,
+                                   rows, alpha);
+}
+
 // Row by row, by the formulas themselves.
 void StrokeBodyPortable(const stroke::TStrokeGeometry& s, std::int32_t first, std::int32_t count,
                         stroke::TStrokeRows& rows) {
@@ -190,7 +204,7 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeAvx2>,
       .Expand = ExpandWith<vector::ExpandAvx2>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx2>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx2>>,
+      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx2>,
       .StrokeBody = vector::StrokeBodyAvx2,
       .FillSpans = FillSpansPortable},
      HasAvx2},
@@ -199,7 +213,7 @@ constexpr TFamilyEntry Families[] = {
       .Fade = FadeWith<vector::FadeAvx512>,
       .Expand = ExpandWith<vector::ExpandAvx512>,
       .FadeCopy = FadeCopyWith<vector::FadeCopyAvx512>,
-      .FadeCopyRows = FadeCopyRows<FadeCopyWith<vector::FadeCopyAvx512>>,
+      .FadeCopyRows = FadeCopyRowsWith<vector::FadeCopyRowsAvx512>,
       .StrokeBody = vector::StrokeBodyAvx512,
       .FillSpans = vector::FillSpansAvx512},
      HasAvx512},
@@ -292,7 +306,8 @@ const TKernelFamily& Kernels() {
         const TKernelFamily& family =
             ChooseKernelFamily(wanted != nullptr ? wanted : "", complaint);
         if (!complaint.empty()) {
-            std::fprintf(stderr, "%s\n", complaint.c_str());
+            complaint += '\n';
+            std::fputs(complaint.c_str(), stderr);
         }
         return family;
     }();

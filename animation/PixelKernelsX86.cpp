@@ -229,12 +229,11 @@ StoreBlock(const TFadedBlock& block, std::uint8_t* pixels, std::uint8_t* to) {
 // 32 pixels a step, black ones stored like the rest. A ragged end is one more block, the run's
 // last 32 pixels: faded from the bytes as they were before the loop wrote anything, and stored
 // last, over pixels the loop gave the same values.
-__attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to,
-                                                         std::size_t count, std::uint8_t alpha) {
-    if (count < 32) {
-        return FadeCopySsse3(pixels, to, count, alpha);
-    }
-    const TLaneFactor factor = LaneFactor(alpha);
+namespace {
+
+// A run of at least 32 pixels, whole.
+__attribute__((target("avx2"), always_inline)) inline void
+FadeCopyRun(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, TLaneFactor factor) {
     const std::size_t blocks = count / 32 * 32;
     const bool ragged = blocks != count;
     TFadedBlock last;
@@ -248,6 +247,35 @@ __attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, s
     }
     if (ragged) {
         StoreBlock(last, pixels + 3 * (count - 32), to + 4 * (count - 32));
+    }
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to,
+                                                         std::size_t count, std::uint8_t alpha) {
+    if (count < 32) {
+        return FadeCopySsse3(pixels, to, count, alpha);
+    }
+    FadeCopyRun(pixels, to, count, LaneFactor(alpha));
+    return count;
+}
+
+// Row after row in one loop, the factor worked out once.
+__attribute__((target("avx2"))) std::size_t
+FadeCopyRowsAvx2(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                 std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                 std::uint8_t alpha) {
+    if (count < 32) {
+        std::size_t done = 0;
+        for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
+            done = FadeCopySsse3(pixels, to, count, alpha);
+        }
+        return done;
+    }
+    const TLaneFactor factor = LaneFactor(alpha);
+    for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
+        FadeCopyRun(pixels, to, count, factor);
     }
     return count;
 }
@@ -417,20 +445,36 @@ FadeCopy64(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, TFactor64 
     }
 }
 
-} // namespace
-
 // 64 pixels a step, and the last ones one more step, masked. (Taking the pixels up to the next
 // cache line first, where a run starts inside one, so that no load splits a line, cost more than
 // it saved: runs are short.)
-__attribute__((target(SKEINWELL_AVX512))) std::size_t
-FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
-    const TFactor64 factor = Factor64(alpha);
+__attribute__((target(SKEINWELL_AVX512), always_inline)) inline void
+FadeCopyRun64(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, TFactor64 factor) {
     std::size_t i = 0;
     for (; i + 64 <= count; i += 64) {
         FadeCopy64<false>(pixels + 3 * i, to + 4 * i, 64, factor);
     }
     if (i < count) {
         FadeCopy64<true>(pixels + 3 * i, to + 4 * i, count - i, factor);
+    }
+}
+
+} // namespace
+
+__attribute__((target(SKEINWELL_AVX512))) std::size_t
+FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::uint8_t alpha) {
+    FadeCopyRun64(pixels, to, count, Factor64(alpha));
+    return count;
+}
+
+// Row after row in one loop, the factor and the run's masks worked out once.
+__attribute__((target(SKEINWELL_AVX512))) std::size_t
+FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                   std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                   std::uint8_t alpha) {
+    const TFactor64 factor = Factor64(alpha);
+    for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
+        FadeCopyRun64(pixels, to, count, factor);
     }
     return count;
 }

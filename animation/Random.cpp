@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace skeinwell {
 
@@ -26,12 +27,13 @@ std::optional<std::uint32_t> FixedSeed() {
     if (error == std::errc{} && stop == end) {
         return seed;
     }
+    // Said with fputs, not printf, which would double what the page's module spends on it.
     static std::atomic_flag told = ATOMIC_FLAG_INIT;
     if (!told.test_and_set()) {
-        std::fprintf(stderr,
-                     "skeinwell: SKEINWELL_SEED=%s is no seed (a whole number from 0 to "
-                     "4294967295); seeding from the clock\n",
-                     text);
+        const std::string line = "skeinwell: SKEINWELL_SEED=" + std::string(text) +
+                                 " is no seed (a whole number from 0 to 4294967295); seeding "
+                                 "from the clock\n";
+        std::fputs(line.c_str(), stderr);
     }
     return std::nullopt;
 }

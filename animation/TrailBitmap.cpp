@@ -21,8 +21,8 @@ void TTrailBitmap::Create(std::int32_t width, std::int32_t height, std::uint8_t 
         throw std::length_error("a surface of " + std::to_string(width) + " x " +
                                 std::to_string(height) + " pixels is too large");
     }
-    Bytes.assign(static_cast<std::size_t>(stride * height), 0);
-    View = {Bytes.data(), width, height, stride};
+    Bytes.Assign(static_cast<std::size_t>(stride * height), 0);
+    View = {Bytes.Data(), width, height, stride};
     Alpha = fadeAlpha;
     Tiles.Reset(width, height, fadeAlpha);
     WholeFrameDue = true;

@@ -11,7 +11,8 @@
 // A vector kernel does what its vectors can of a run, from the front, and returns how much that
 // was (bytes for a fade, pixels for an expansion or a fade with its copy); PixelKernels.cpp
 // finishes the rest with the portable kernel. None reads or writes a byte outside the run. A fade
-// takes its factor, alpha, as the portable one does.
+// takes its factor, alpha, as the portable one does. A kernel for a run's rows does the same
+// part of every row, and returns how much that was of each.
 
 #include "animation/SpanFill.h"
 #include "animation/StrokeSpans.h"
@@ -45,6 +46,9 @@ std::size_t FadeCopySsse3(std::uint8_t* pixels, std::uint8_t* to, std::size_t co
                           std::uint8_t alpha);
 std::size_t FadeCopyAvx2(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                          std::uint8_t alpha);
+std::size_t FadeCopyRowsAvx2(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                             std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                             std::uint8_t alpha);
 void StrokeBodySse2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
                     stroke::TStrokeRows& rows);
 void StrokeBodyAvx2(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
@@ -59,6 +63,9 @@ std::size_t FadeAvx512(std::uint8_t* bytes, std::size_t count, std::uint8_t alph
 std::size_t ExpandAvx512(const std::uint8_t* from, std::uint8_t* to, std::size_t pixels);
 std::size_t FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count,
                            std::uint8_t alpha);
+std::size_t FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
+                               std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
+                               std::uint8_t alpha);
 void StrokeBodyAvx512(const stroke::TStrokeGeometry& stroke, std::int32_t first, std::int32_t count,
                       stroke::TStrokeRows& rows);
 void FillSpansAvx512(const TSpanRows& to, std::int32_t first, std::int32_t count,

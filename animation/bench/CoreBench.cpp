@@ -138,14 +138,14 @@ class TBgrx32Target final : public TFrameTarget {
         if (!Kept) {
             return {};
         }
-        return {Copy.data(), Size.Width, Size.Height, Stride, Holds};
+        return {Copy.Data(), Size.Width, Size.Height, Stride, Holds};
     }
     void PresentFrame(const TTrailBitmap& frame) override {
         if (!Kept) {
-            CopyToBgrx32(frame.Pixels(), Copy.data(), Stride);
+            CopyToBgrx32(frame.Pixels(), Copy.Data(), Stride);
         }
         Holds = true;
-        benchmark::DoNotOptimize(Copy.data());
+        benchmark::DoNotOptimize(Copy.Data());
     }
 
   private:

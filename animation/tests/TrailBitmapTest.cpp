@@ -66,8 +66,12 @@ TEST(TrailBitmap, OffersCacheLineRowsForACopy) {
         EXPECT_EQ(Bgrx32Stride(width), stride) << width;
     }
     for (std::size_t bytes : {1u, 63u, 4096u}) {
-        const TCacheLineBytes memory(bytes);
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.data()) % 64, 0u) << bytes;
+        const TCacheLineBytes memory(bytes, 0x5A);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory.Data()) % 64, 0u) << bytes;
+        ASSERT_EQ(memory.Size(), bytes);
+        EXPECT_TRUE(std::all_of(memory.Data(), memory.Data() + bytes, [](std::uint8_t b) {
+            return b == 0x5A;
+        })) << bytes;
     }
 }
 

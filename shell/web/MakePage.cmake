@@ -50,6 +50,9 @@ foreach(escape "%;%25" "#;%23" "<;%3C" ">;%3E" "\";%22" " ;%20")
     string(REPLACE "${from}" "${to}" ICON_SVG "${ICON_SVG}")
 endforeach()
 file(READ ${SCRIPT} PROJECT1_SCRIPT)
+# The script's comment lines stay in its source: the page keeps the licence line above them and
+# spends its bytes on what runs.
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" PROJECT1_SCRIPT "${PROJECT1_SCRIPT}")
 file(READ ${TEMPLATE} page)
 string(CONFIGURE "${page}" page @ONLY)
 file(WRITE ${OUTPUT} "${page}")

@@ -121,11 +121,9 @@ void StrokeBodyPortable(const stroke::TStrokeGeometry& s, std::int32_t first, st
 
 void FillSpansPortable(const TSpanRows& to, std::int32_t first, std::int32_t count,
                        const stroke::TStrokeRows& rows, const TSpanColor& color) {
-    // Held here: a store through a byte pointer could, as far as the compiler knows, change them.
-    std::uint8_t* const bits = to.Bits;
-    std::uint8_t* const copyBits = to.CopyBits;
-    const std::ptrdiff_t stride = to.Stride;
-    const std::ptrdiff_t copyStride = to.CopyStride;
+    // A copy of its own: a store through a byte pointer could, as far as the compiler knows,
+    // change the caller's.
+    const auto [bits, stride, copyBits, copyStride] = to;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t from = rows.From[i];
         const std::int32_t last = rows.To[i];

@@ -503,11 +503,9 @@ FillSpansAvx512(const TSpanRows& to, std::int32_t first, std::int32_t count,
     std::uint32_t bgrx = 0;
     std::memcpy(&bgrx, color.Bgrx, 4);
     const __m512i pixels32 = _mm512_set1_epi32(static_cast<int>(bgrx));
-    // Held here: a store through a byte pointer could, as far as the compiler knows, change them.
-    std::uint8_t* const bits = to.Bits;
-    std::uint8_t* const copyBits = to.CopyBits;
-    const std::ptrdiff_t stride = to.Stride;
-    const std::ptrdiff_t copyStride = to.CopyStride;
+    // A copy of its own: a store through a byte pointer could, as far as the compiler knows,
+    // change the caller's.
+    const auto [bits, stride, copyBits, copyStride] = to;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t from = rows.From[i];
         if (from > rows.To[i]) {

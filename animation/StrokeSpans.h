@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Where a stroke goes: the segment clipped to the surface once, then, row by row, the span of
-// pixels whose centres lie within the pen's reach of it, handed to a sink the compiler inlines.
+// pixels whose centres lie within the pen's reach of it, handed to a sink the compiler inlines:
+// one row at a time by the formulas as written, or a run of rows at a time with a kernel
+// family's vectors, to the same pixels.
 #pragma once
 
 #include <algorithm>
@@ -148,7 +150,8 @@ using TStrokeBodyKernel = void (*)(const TStrokeGeometry& stroke, std::int32_t f
 // centres at the two ends, so the ends are round. An odd-width pen is centred on the end pixels'
 // centres (a point of width 3 is a 3 x 3 block); an even-width one on their top-left corners,
 // so that a straight line of width w covers w rows or columns, not w + 1 (a point of width 2 is
-// the 2 x 2 block up and left of it). The work is bounded by the rows inside the surface.
+// its pixel with the ones above, to the left and above left). The work is bounded by the rows
+// inside the surface.
 // One row at a time, as written: what the kernels' spans are held to.
 template <typename TSink>
 void ForEachStrokeSpan(std::int32_t width, std::int32_t height, std::int32_t x1, std::int32_t y1,

@@ -66,8 +66,9 @@ riscv64() { bash scripts/cross-test.sh riscv64; }
 windows() { bash scripts/windows-test.sh; }
 package() { bash scripts/package-test.sh; }
 # Figures, not verdicts: each benchmark prints its ratios to a floor measured in the same run,
-# and fails only when a program does not run. A few seconds each, on the suite's build and the
-# Windows stage's screensaver, once the lanes are done and nothing else runs beside them.
+# and fails only when a program does not run. A few seconds a run, on the suite's build and the
+# Windows stage's programs, once the lanes are done and nothing else runs beside them; the
+# screensaver's at seeds 1, 2 and 3, each one's ratio and their median.
 bench() {
     build/release/animation/bench/animation_bench --benchmark_filter='^FrameAndCopy/' \
         --benchmark_repetitions=3 &&

@@ -156,33 +156,35 @@ class TBgrx32Target final : public TFrameTarget {
     bool Holds = false;
 };
 
-// The animation's steady state: a fixed seed, 300 frames in, each frame with its 32-bit copy,
-// against a memcpy of the 32-bit frame.
-void FrameWithCopy(benchmark::State& state, TSize size, bool kept) {
-    TAnimation animation;
-    TSeededRandom random(1);
-    InitAnimation(animation, size.Width, size.Height, random);
-    TBgrx32Target target(size, kept);
-    for (int frame = 0; frame < 300; ++frame) {
-        StepFrame(animation, random, target);
+// The animation's steady state: a fixed seed, 300 frames in, each frame with its 32-bit copy.
+struct TSteadyState {
+    TSteadyState(TSize size, bool kept) : Target(size, kept) {
+        InitAnimation(Animation, size.Width, size.Height, Random);
+        for (int frame = 0; frame < 300; ++frame) {
+            StepFrame(Animation, Random, Target);
+        }
     }
+
+    TAnimation Animation;
+    TSeededRandom Random{1};
+    TBgrx32Target Target;
+};
+
+// Frames from the steady state on, against a memcpy of the 32-bit frame.
+void FrameWithCopy(benchmark::State& state, TSize size, bool kept) {
+    TSteadyState steady(size, kept);
     RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size),
-                     [&] { StepFrame(animation, random, target); });
+                     [&] { StepFrame(steady.Animation, steady.Random, steady.Target); });
     state.SetLabel(Kernels().Name);
 }
 
-// The frame's three strokes alone, in the same steady state as FrameAndCopy and with its copy,
+// The frame's three strokes alone, from the same steady state as FrameAndCopy and with its copy,
 // the points moving as they do there: what the strokes cost of a frame, against the same memcpy.
 void Strokes(benchmark::State& state, TSize size) {
-    TAnimation animation;
-    TSeededRandom random(1);
-    InitAnimation(animation, size.Width, size.Height, random);
-    TBgrx32Target target(size, true);
-    for (int frame = 0; frame < 300; ++frame) {
-        StepFrame(animation, random, target);
-    }
+    TSteadyState steady(size, true);
+    TAnimation& animation = steady.Animation;
     RunAgainstMemcpy(state, TBgrx32Target::Bgrx32Bytes(size), [&] {
-        MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, random);
+        MoveEndpoints(animation.MovingEndpoints(), animation.Bounds, steady.Random);
         for (std::size_t k = 0; k < DesignLineCount; ++k) {
             const TLine& line = Lines[k];
             const TEndpoint& from = animation.Endpoints[line.From];
@@ -191,6 +193,7 @@ void Strokes(benchmark::State& state, TSize size) {
         }
         benchmark::ClobberMemory();
     });
+    state.SetLabel(Kernels().Name);
 }
 
 // Passes everything on to the reporter the command line chose, keeping the median ratios.

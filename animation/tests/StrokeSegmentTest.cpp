@@ -24,21 +24,23 @@ using oracles::TGuardedSurface;
 constexpr std::int32_t IntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t IntMax = std::numeric_limits<std::int32_t>::max();
 
+// A stroke, and the way across it from the middle of the surface.
+struct TAcrossCase {
+    const char* Name;
+    std::int32_t X1, Y1, X2, Y2;
+    std::int32_t AcrossX, AcrossY; // one step across the line
+};
+
 // Strokes set the exact colour in blue, green, red order, PenWidth wide across the line: walking
 // across from a point in the middle of the line meets three covered pixels, then none.
 TEST(StrokeSegment, IsThreePixelsWideAtEveryAngle) {
-    struct TCase {
-        const char* Name;
-        std::int32_t X1, Y1, X2, Y2;
-        std::int32_t AcrossX, AcrossY; // one step across the line
-    };
-    const TCase cases[] = {
+    const TAcrossCase cases[] = {
         {"horizontal", 5, 20, 35, 20, 0, 1}, {"vertical", 20, 5, 20, 35, 1, 0},
         {"diagonal", 5, 5, 35, 35, 1, -1},   {"antidiagonal", 35, 5, 5, 35, 1, 1},
         {"reversed", 35, 20, 5, 20, 0, 1},
     };
     const TColor color = 0x00332211;
-    for (const TCase& c : cases) {
+    for (const TAcrossCase& c : cases) {
         TGuardedSurface surface(41, 41);
         StrokeSegment(surface.View, c.X1, c.Y1, c.X2, c.Y2, color);
         const std::uint8_t* mid = surface.View.Row(20) + 20 * 3;
@@ -61,6 +63,27 @@ TEST(StrokeSegment, SinglePointIsAThreeByThreeBlock) {
         for (std::int32_t x = 0; x < 9; ++x) {
             const bool inside = std::abs(x - 4) <= 1 && std::abs(y - 4) <= 1;
             EXPECT_EQ(PixelAt(surface.View, x, y), inside ? 0x00FFFFFFu : 0u) << x << ", " << y;
+        }
+    }
+}
+
+// A pen of odd width sits on the pixel's centre, one of even width on its top-left corner: a point
+// of width 1 is the pixel alone, one of width 2 the pixel and those above and to its left.
+TEST(StrokeSegment, NarrowPointsAreBlocksAroundTheirPixelOrItsCorner) {
+    struct TCase {
+        std::int32_t PenWidth;
+        std::int32_t Left, Top, Right, Bottom;
+    };
+    const TCase cases[] = {{1, 4, 4, 4, 4}, {2, 3, 3, 4, 4}, {3, 3, 3, 5, 5}};
+    for (const TCase& c : cases) {
+        TGuardedSurface surface(9, 9);
+        StrokeSegment(surface.View, 4, 4, 4, 4, 0x00FFFFFF, c.PenWidth);
+        for (std::int32_t y = 0; y < 9; ++y) {
+            for (std::int32_t x = 0; x < 9; ++x) {
+                const bool inside = c.Left <= x && x <= c.Right && c.Top <= y && y <= c.Bottom;
+                EXPECT_EQ(PixelAt(surface.View, x, y), inside ? 0x00FFFFFFu : 0u)
+                    << "pen " << c.PenWidth << " at " << x << ", " << y;
+            }
         }
     }
 }
@@ -149,19 +172,14 @@ TEST(StrokeSegment, MatchesTheCoverageModelAtEveryPenWidth) {
 
 // Across a straight line, and across a point, the pen covers as many pixels as it is wide.
 TEST(StrokeSegment, CoversThePenWidthAcrossStraightLinesAndPoints) {
-    struct TCase {
-        const char* Name;
-        std::int32_t X1, Y1, X2, Y2;
-        std::int32_t AcrossX, AcrossY; // one step across the line
-    };
-    const TCase cases[] = {
+    const TAcrossCase cases[] = {
         {"horizontal", 3, 15, 27, 15, 0, 1},
         {"vertical", 15, 3, 15, 27, 1, 0},
         {"point, down", 15, 15, 15, 15, 0, 1},
         {"point, across", 15, 15, 15, 15, 1, 0},
     };
     for (std::int32_t penWidth = MinPenWidth; penWidth <= MaxPenWidth; ++penWidth) {
-        for (const TCase& c : cases) {
+        for (const TAcrossCase& c : cases) {
             TGuardedSurface surface(31, 31);
             StrokeSegment(surface.View, c.X1, c.Y1, c.X2, c.Y2, 0x00FFFFFF, penWidth);
             std::int32_t covered = 0;

@@ -13,7 +13,6 @@
 #include <memory>
 #include <poll.h>
 #include <string>
-#include <unistd.h>
 
 namespace skeinwell::x11saver {
 

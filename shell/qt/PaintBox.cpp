@@ -3,17 +3,45 @@
 // painted again, pixel for pixel.
 #include "shell/qt/PaintBox.h"
 
+#include "animation/CacheLineMemory.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <QtEndian>
 
 #include <cmath>
+#include <cstddef>
+#include <new>
 
 // Format_RGB32 keeps each pixel as the word 0xffRRGGBB, which is the bytes blue, green, red, 255
 // only on a little-endian machine.
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
 
 namespace {
+
+constexpr std::align_val_t RowAlignment{skeinwell::CacheLineBytes};
+
+// A 32-bit image whose rows start on cache lines of their own, as the frame's surface's do; the
+// memory goes with the last image that shares it. Null where there is no memory for it.
+QImage CacheLineImage(QSize size) {
+    if (size.isEmpty()) {
+        return {};
+    }
+    const std::ptrdiff_t stride = skeinwell::Bgrx32Stride(size.width());
+    auto* bits = static_cast<uchar*>(
+        ::operator new[](static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height()),
+                         RowAlignment, std::nothrow));
+    if (bits == nullptr) {
+        return {};
+    }
+    return {bits,
+            size.width(),
+            size.height(),
+            static_cast<qsizetype>(stride),
+            QImage::Format_RGB32,
+            [](void* memory) { ::operator delete[](memory, RowAlignment); },
+            bits};
+}
 
 // The area's pixels that show the device pixels of `rect`: all of them, rounded outward.
 QRect ToLogical(const skeinwell::TRect& rect, qreal ratio) {
@@ -37,7 +65,7 @@ QSize TPaintBox::DeviceSize() const {
 
 void TPaintBox::Reserve(QSize deviceSize) {
     if (Copy.size() != deviceSize) {
-        Copy = QImage(deviceSize, QImage::Format_RGB32);
+        Copy = CacheLineImage(deviceSize);
         Copy.setDevicePixelRatio(devicePixelRatioF());
         Copy.fill(Qt::black);
         CopyState.Forget();

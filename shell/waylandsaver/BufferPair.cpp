@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/waylandsaver/BufferPair.h"
 
+#include "animation/CacheLineMemory.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -45,7 +47,9 @@ void TBufferPair::Release() {
 
 void TBufferPair::Resize(std::int32_t width, std::int32_t height) {
     Release();
-    const std::size_t stride = std::size_t(width) * BytesPerBufferPixel;
+    // Each row on cache lines of its own, as in the frame's surface: the pool starts on a page,
+    // and a buffer is a whole number of rows.
+    const auto stride = static_cast<std::size_t>(Bgrx32Stride(width));
     const std::size_t bytes = stride * std::size_t(height);
     const std::string frame =
         "a " + std::to_string(width) + " x " + std::to_string(height) + " frame";
@@ -125,7 +129,7 @@ void TBufferPair::MarkChanged(const TTileMap& tiles) {
 
 wl_buffer* TBufferPair::Fill(int index, const TTrailBitmap& frame) {
     TBuffer& buffer = Buffers[static_cast<std::size_t>(index)];
-    const auto stride = static_cast<std::ptrdiff_t>(std::size_t(BufferWidth) * BytesPerBufferPixel);
+    const std::ptrdiff_t stride = Bgrx32Stride(BufferWidth);
     const TConstPixelView surface = frame.Pixels();
     std::uint8_t* flags = buffer.Stale.data();
     for (std::int32_t row = 0; row < Tiles.Rows(); ++row, flags += Tiles.Columns()) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/ScreenImage.h"
 
+#include "animation/CacheLineMemory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -71,8 +73,10 @@ void TScreenImage::Resize(std::int32_t width, std::int32_t height) {
     Height = height;
     Copy.Forget();
     WholePutDue = true;
+    // Rows on cache lines of their own, as in the frame's surface: the segment starts on a page,
+    // and the server is told the padded width of its rows.
     const std::size_t rowBytes = std::size_t(width) * BytesPerScreenPixel;
-    const std::size_t bytes = rowBytes * std::size_t(height);
+    const std::size_t bytes = std::size_t(Stride()) * std::size_t(height);
     if (!SharedMemory) {
         UsePlainImages(bytes, rowBytes);
         return;
@@ -114,7 +118,7 @@ bool TScreenImage::ShareSegment(std::size_t bytes) {
 }
 
 void TScreenImage::UsePlainImages(std::size_t bytes, std::size_t rowBytes) {
-    Pixels.assign(bytes, 0);
+    Pixels.Assign(bytes, 0);
     // As many rows a request as the server takes (with BIG-REQUESTS, some 16 MB), and room to
     // gather them: never more than the frame, never less than one of its rows.
     RequestBytes = std::size_t(xcb_get_maximum_request_length(Connection)) * 4 -
@@ -156,11 +160,11 @@ bool TScreenImage::HandleEvent(const xcb_generic_event_t& event) {
 }
 
 std::uint8_t* TScreenImage::Bits() {
-    return SharedMemory ? Segment : Pixels.data();
+    return SharedMemory ? Segment : Pixels.Data();
 }
 
 std::ptrdiff_t TScreenImage::Stride() const {
-    return static_cast<std::ptrdiff_t>(std::size_t(Width) * BytesPerScreenPixel);
+    return Bgrx32Stride(Width);
 }
 
 TBgrx32Copy TScreenImage::FrameCopy() {
@@ -218,7 +222,8 @@ void TScreenImage::PresentFrame(const TTrailBitmap& frame) {
 // Only the last put of a frame asks for the completion event: the server handles them in
 // order, so when it is done with that one it is done with the segment.
 void TScreenImage::PutSharedRect(const TRect& rect, bool last) {
-    xcb_shm_put_image(Connection, Window, Gc, static_cast<std::uint16_t>(Width),
+    xcb_shm_put_image(Connection, Window, Gc,
+                      static_cast<std::uint16_t>(std::size_t(Stride()) / BytesPerScreenPixel),
                       static_cast<std::uint16_t>(Height), static_cast<std::uint16_t>(rect.X),
                       static_cast<std::uint16_t>(rect.Y), static_cast<std::uint16_t>(rect.Width),
                       static_cast<std::uint16_t>(rect.Height), static_cast<std::int16_t>(rect.X),
@@ -226,18 +231,18 @@ void TScreenImage::PutSharedRect(const TRect& rect, bool last) {
                       last ? 1 : 0, SegmentId, 0);
 }
 
-// A put-image takes its rows packed, so the rectangle's rows are gathered from the frame's,
-// as many a request as one may carry. xcb has taken the data (into its buffer, or onto the
-// socket) by the time the request returns, so the room is free again at once.
+// A put-image takes its rows packed, so the rectangle's rows are gathered from the frame's
+// padded ones, as many a request as one may carry. xcb has taken the data (into its buffer, or
+// onto the socket) by the time the request returns, so the room is free again at once.
 void TScreenImage::PutPlainRect(const TRect& rect) {
-    const std::size_t stride = std::size_t(Width) * BytesPerScreenPixel;
+    const auto stride = std::size_t(Stride());
     const std::size_t rowBytes = std::size_t(rect.Width) * BytesPerScreenPixel;
     const auto rowsEach = static_cast<std::int32_t>(
         std::max<std::size_t>(1, std::min(RequestBytes, Staging.size()) / rowBytes));
     for (std::int32_t top = rect.Y; top < rect.Y + rect.Height; top += rowsEach) {
         const std::int32_t rows = std::min(rowsEach, rect.Y + rect.Height - top);
         const std::uint8_t* from =
-            Pixels.data() + std::size_t(top) * stride + std::size_t(rect.X) * BytesPerScreenPixel;
+            Pixels.Data() + std::size_t(top) * stride + std::size_t(rect.X) * BytesPerScreenPixel;
         for (std::int32_t row = 0; row < rows; ++row) {
             std::memcpy(Staging.data() + std::size_t(row) * rowBytes,
                         from + std::size_t(row) * stride, rowBytes);

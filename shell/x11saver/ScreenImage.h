@@ -5,6 +5,7 @@
 #pragma once
 
 #include "animation/AnimationFrame.h"
+#include "animation/CacheLineMemory.h"
 #include "animation/FrameCopyState.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ class TScreenImage final : public TFrameTarget {
     void PresentFrame(const TTrailBitmap& frame) override;
 
   private:
-    // The 32-bit copy: in the segment, or in Pixels.
+    // The 32-bit copy: in the segment, or in Pixels; either way each row starts on a cache line.
     std::uint8_t* Bits();
     std::ptrdiff_t Stride() const;
     void ReleaseSegment();
@@ -65,7 +66,7 @@ class TScreenImage final : public TFrameTarget {
     // Without shared memory: the frame in the server's format, room for one request's worth of
     // a rectangle's rows, and a round trip after each frame so that frames never queue up on a
     // slow link.
-    std::vector<std::uint8_t> Pixels;
+    TCacheLineBytes Pixels;
     std::vector<std::uint8_t> Staging;
     std::size_t RequestBytes = 0;
     bool AwaitingReply = false;

@@ -4,6 +4,8 @@
 #include "animation/Fade.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace skeinwell {
 
@@ -24,18 +26,74 @@ void TTileMap::Reset(std::int32_t width, std::int32_t height, std::uint8_t fadeA
     NextAreas.resize(static_cast<std::size_t>(ColumnCount));
 }
 
+namespace {
+
+constexpr std::uint64_t LowBits = 0x0101010101010101;
+constexpr std::uint64_t HighBits = 0x8080808080808080;
+
+std::uint64_t LoadWord(const std::uint8_t* bytes) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// The index of the word's first byte (in memory) that is not 0, of a word that has one.
+std::int32_t FirstSetByte(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return std::countr_zero(word) / 8;
+    } else {
+        return std::countl_zero(word) / 8;
+    }
+}
+
+// The first count from `column` on that is not 0 (lit), or `end`: eight tiles a step, as most
+// of a row is black.
+std::int32_t NextLit(const std::uint8_t* counts, std::int32_t column, std::int32_t end) {
+    for (; column + 8 <= end; column += 8) {
+        if (const std::uint64_t word = LoadWord(counts + column); word != 0) {
+            return column + FirstSetByte(word);
+        }
+    }
+    while (column < end && counts[column] == 0) {
+        ++column;
+    }
+    return column;
+}
+
+// The first count from `column` on that is 0 (black), or `end`. A byte's high bit in
+// (word - LowBits) & ~word is set for each 0 byte, and possibly for a 1 byte above a 0 one,
+// never below: the first one set is the first 0 byte.
+std::int32_t NextBlack(const std::uint8_t* counts, std::int32_t column, std::int32_t end) {
+    for (; column + 8 <= end; column += 8) {
+        const std::uint64_t word = LoadWord(counts + column);
+        if (const std::uint64_t zeros = (word - LowBits) & ~word & HighBits; zeros != 0) {
+            if constexpr (std::endian::native == std::endian::little) {
+                return column + FirstSetByte(zeros);
+            }
+            break;
+        }
+    }
+    while (column < end && counts[column] != 0) {
+        ++column;
+    }
+    return column;
+}
+
+} // namespace
+
 std::span<const TTileMap::TRun> TTileMap::Runs(std::int32_t row, bool black) {
     const std::uint8_t* const fadesLeft = FadesLeftRow(row);
     std::size_t count = 0;
     for (std::int32_t column = 0; column < ColumnCount;) {
-        const bool lit = fadesLeft[column] != 0;
-        const std::int32_t first = column;
-        while (column < ColumnCount && (fadesLeft[column] != 0) == lit) {
-            ++column;
+        const std::int32_t lit = NextLit(fadesLeft, column, ColumnCount);
+        if (black && lit > column) {
+            RowRuns[count++] = {column, lit, false};
         }
-        if (lit || black) {
-            RowRuns[count++] = {first, column, lit};
+        if (lit == ColumnCount) {
+            break;
         }
+        column = NextBlack(fadesLeft, lit, ColumnCount);
+        RowRuns[count++] = {lit, column, true};
     }
     return {RowRuns.data(), count};
 }

@@ -121,12 +121,13 @@ void BeginFrameWithFade(TTrailBitmap& bitmap, const TBgrx32Copy& copy) {
                 expand(from, to, pixels);
             }
         }
+        // Each lit tile one fade nearer black, and changed; without a branch, so that the
+        // compiler takes the row a vector at a time.
         std::uint8_t* const changed = tiles.ChangedRow(row);
         for (std::int32_t column = 0; column < tiles.Columns(); ++column) {
-            if (fadesLeft[column] != 0) {
-                --fadesLeft[column];
-                changed[column] = 1;
-            }
+            const auto lit = static_cast<std::uint8_t>(fadesLeft[column] != 0);
+            fadesLeft[column] = static_cast<std::uint8_t>(fadesLeft[column] - lit);
+            changed[column] = static_cast<std::uint8_t>(changed[column] | lit);
         }
     }
 }

@@ -402,6 +402,50 @@ TEST(TileMap, ReportsRunsOfChangedTilesCutAtTheEdges) {
     EXPECT_FALSE(tiles.Lit(2, 0));
 }
 
+// Lit and black runs of long rows of tiles, against the picture they were drawn from: runs that
+// start and end on either side of eight-tile steps, single tiles, whole rows; with tiles lit for
+// many fades and for one.
+TEST(TileMap, SplitsEachRowIntoLitAndBlackRuns) {
+    const char* const rows[] = {
+        "...................", "###################", "#.#.#.#.#.#.#.#.#.#", ".......##.......##.",
+        "########.########..", "#.......#.......#..", "..........#########", "#######...........#",
+    };
+    for (const std::uint8_t alpha : {FadeAlpha, std::uint8_t{0}}) {
+        const auto columns = static_cast<std::int32_t>(std::strlen(rows[0]));
+        TTileMap tiles;
+        tiles.Reset(columns * TileWidth, static_cast<std::int32_t>(std::size(rows)) * TileHeight,
+                    alpha);
+        for (std::int32_t row = 0; row < static_cast<std::int32_t>(std::size(rows)); ++row) {
+            for (std::int32_t column = 0; column < columns; ++column) {
+                if (rows[row][column] == '#') {
+                    tiles.MarkDrawn(row * TileHeight, column * TileWidth, column * TileWidth);
+                }
+            }
+        }
+        for (std::int32_t row = 0; row < static_cast<std::int32_t>(std::size(rows)); ++row) {
+            for (const bool black : {false, true}) {
+                std::string picture(static_cast<std::size_t>(columns), ' ');
+                std::int32_t end = 0;
+                for (const TTileMap::TRun& run :
+                     black ? tiles.LitAndBlackRuns(row) : tiles.LitRuns(row)) {
+                    EXPECT_LT(run.First, run.End);
+                    // Runs of a kind never touch; with the black ones, they leave no gap.
+                    EXPECT_TRUE(black ? run.First == end : run.First > end || run.First == 0);
+                    std::fill(picture.begin() + run.First, picture.begin() + run.End,
+                              run.Lit ? '#' : '.');
+                    end = run.End;
+                }
+                std::string want = rows[row];
+                if (!black) {
+                    std::replace(want.begin(), want.end(), '.', ' ');
+                }
+                EXPECT_EQ(picture, want) << "row " << row << (black ? " with black runs" : "")
+                                         << ", fade factor " << int{alpha};
+            }
+        }
+    }
+}
+
 // The tiles a stroke marks, as a picture: row by row of tiles, '#' changed, '.' not.
 TTileMap MapOf(std::initializer_list<const char*> rows, std::int32_t lastWidth = TileWidth,
                std::int32_t lastHeight = TileHeight) {

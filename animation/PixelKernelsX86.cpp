@@ -467,14 +467,42 @@ FadeCopyAvx512(std::uint8_t* pixels, std::uint8_t* to, std::size_t count, std::u
     return count;
 }
 
-// Row after row in one loop, the factor and the run's masks worked out once.
+namespace {
+
+// 32 pixels, 96 bytes from `pixels`, faded in place and widened to their 128 bytes at `to`: the
+// end of a run an odd number of tiles long, two vectors in and two out.
+__attribute__((target(SKEINWELL_AVX512), always_inline)) inline void
+FadeCopy32(std::uint8_t* pixels, std::uint8_t* to, TFactor64 factor) {
+    constexpr __mmask64 half = 0xFFFFFFFF;
+    const __m512i first = Fade64(_mm512_loadu_si512(pixels), factor);
+    const __m512i second = Fade64(_mm512_maskz_loadu_epi8(half, pixels + 64), factor);
+    _mm512_storeu_si512(pixels, first);
+    _mm512_mask_storeu_epi8(pixels + 64, half, second);
+    _mm512_storeu_si512(to, Widen16(first, Spread(0)));
+    _mm512_storeu_si512(to + 64, Widen16(first, Spread(48), second));
+}
+
+} // namespace
+
+// Row after row in one loop, the factor worked out once. Runs are whole tiles but for the last
+// column's, so most end 64 or 32 pixels after a step of 64: those take no masks.
 __attribute__((target(SKEINWELL_AVX512))) std::size_t
 FadeCopyRowsAvx512(std::uint8_t* pixels, std::ptrdiff_t stride, std::uint8_t* to,
                    std::ptrdiff_t toStride, std::size_t count, std::int32_t rows,
                    std::uint8_t alpha) {
     const TFactor64 factor = Factor64(alpha);
+    const std::size_t steps = count / 64 * 64;
+    if (count - steps != 32) {
+        for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
+            FadeCopyRun64(pixels, to, count, factor);
+        }
+        return count;
+    }
     for (std::int32_t row = 0; row < rows; ++row, pixels += stride, to += toStride) {
-        FadeCopyRun64(pixels, to, count, factor);
+        for (std::size_t i = 0; i < steps; i += 64) {
+            FadeCopy64<false>(pixels + 3 * i, to + 4 * i, 64, factor);
+        }
+        FadeCopy32(pixels + 3 * steps, to + 4 * steps, factor);
     }
     return count;
 }

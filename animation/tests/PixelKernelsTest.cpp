@@ -411,8 +411,9 @@ TEST_P(FadeCopyKernel, MatchesAFadeThenAnExpansionOnAwkwardRuns) {
 TEST_P(FadeCopyKernel, DoesARunsRowsAsOneCallEach) {
     const TKernelFamily& kernel = Family();
     std::mt19937 engine(44);
-    const std::pair<std::size_t, std::uint8_t> runs[] = {{1u, 250},  {31u, 254}, {32u, 250},
-                                                         {57u, 200}, {96u, 250}, {96u, 255}};
+    const std::pair<std::size_t, std::uint8_t> runs[] = {{1u, 250},  {31u, 254},  {32u, 250},
+                                                         {57u, 200}, {64u, 250},  {96u, 250},
+                                                         {96u, 255}, {160u, 254}, {161u, 250}};
     for (auto [pixels, alpha] : runs) {
         constexpr std::int32_t Rows = 5;
         const std::ptrdiff_t stride = 3 * std::ptrdiff_t(pixels) + 7;

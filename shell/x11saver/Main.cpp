@@ -3,11 +3,11 @@
 // line and status 1 for whatever stops it from starting or going on.
 
 #include "shell/common/FileLimit.h"
+#include "shell/common/StopSignals.h"
 #include "shell/common/X11Display.h"
 #include "shell/x11saver/Arguments.h"
 #include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Saver.h"
-#include "shell/common/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
 #include <cerrno>

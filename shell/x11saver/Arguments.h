@@ -30,8 +30,8 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 // The arguments after the program's name, and XSCREENSAVER_WINDOW (null when unset). The
 // screensavers set XSCREENSAVER_WINDOW to the window they made for us while their program lists
 // still say --root, so it wins over both. Single-dash spellings (-root, -window-id) are
-// accepted, as other screensaver programs accept them. Throws TFailure for what it cannot use,
-// the settings' options among it (see TSettingsOptions).
+// accepted, as other screensaver programs accept them. Throws TFailure, with the line to show,
+// for an argument it cannot use, a setting's option among them (see TSettingsOptions::Take).
 TTarget ChooseTarget(std::span<const std::string_view> arguments, const char* screensaverWindow);
 
 } // namespace skeinwell::x11saver

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 
 namespace skeinwell {
 namespace {
@@ -39,14 +40,17 @@ TEST(CoreSoak, AMillionFramesKeepEveryInvariant) {
     InitAnimation(animation, 601, 305, random);
     TCheckingTarget target(allowed);
     const TBounds& b = animation.Bounds;
+    // The window program's points: those of its lines, and no more.
+    const std::span<const TEndpoint> points = animation.MovingEndpoints();
+    ASSERT_EQ(points.size(), 2 * DesignLineCount);
     std::array<std::int32_t, EndpointCount> ySpeeds{};
-    for (std::size_t i = 0; i < EndpointCount; ++i) {
-        ySpeeds[i] = std::abs(animation.Endpoints[i].VY);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        ySpeeds[i] = std::abs(points[i].VY);
     }
     for (int frame = 1; frame <= 1'000'000; ++frame) {
         StepFrame(animation, random, target);
-        for (std::size_t i = 0; i < EndpointCount; ++i) {
-            const TEndpoint& p = animation.Endpoints[i];
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const TEndpoint& p = points[i];
             ASSERT_TRUE(p.X >= b.MinX && p.X <= b.MaxX && p.Y >= b.MinY && p.Y <= b.MaxY)
                 << "point " << i << " at (" << p.X << ", " << p.Y << ") in frame " << frame;
             ASSERT_TRUE(p.VX != 0 && std::abs(p.VX) <= MaxSpeed)

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: MIT
-// The Wayland screensaver program's entry: the connection to the compositor, the run, and the
-// one line and status 1 for whatever stops it from starting or going on.
+// The Wayland screensaver program's entry: the settings' options, the connection to the
+// compositor, the run, and the one line and status 1 for whatever stops it from starting or
+// going on.
 
+#include "shell/common/Failure.h"
+#include "shell/common/SettingsOptions.h"
 #include "shell/common/ShownText.h"
 #include "shell/common/StopSignals.h"
 #include "shell/waylandsaver/Saver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +17,12 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <wayland-client.h>
 
 namespace {
@@ -36,18 +43,31 @@ std::string DisplayProblem(int error) {
            std::strerror(error);
 }
 
+constexpr std::string_view Usage = "usage: skeinwell-wayland";
+
+// The settings the arguments choose; empty for --help, which has been answered.
+std::optional<TSettings> ReadArguments(std::span<const std::string_view> arguments) {
+    TSettingsOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--help" || arguments[i] == "-h") {
+            PrintUsage(Usage);
+            return std::nullopt;
+        }
+        if (!options.Take(arguments, i)) {
+            throw TFailure("unknown argument " + Quoted(arguments[i]) +
+                           "; skeinwell-wayland --help lists the options");
+        }
+    }
+    return options.Settings();
+}
+
 int Run(int argc, char** argv) {
     // First, so that a SIGTERM sent the moment we start still ends us with 0.
     StopOnSignals();
-    if (argc > 1) {
-        const std::string argument = argv[1];
-        if (argument == "--help" || argument == "-h") {
-            if (std::printf("usage: skeinwell-wayland\n") < 0 || std::fflush(stdout) != 0) {
-                return 1;
-            }
-            return 0;
-        }
-        throw std::runtime_error("it takes no arguments; usage: skeinwell-wayland");
+    const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
+    const std::optional<TSettings> settings = ReadArguments(arguments);
+    if (!settings) {
+        return 0;
     }
     const std::unique_ptr<wl_display, decltype(&wl_display_disconnect)> display(
         wl_display_connect(nullptr), &wl_display_disconnect);
@@ -55,7 +75,7 @@ int Run(int argc, char** argv) {
         const int error = errno;
         throw std::runtime_error("cannot start: " + DisplayProblem(error));
     }
-    return waylandsaver::RunSaver(display.get());
+    return waylandsaver::RunSaver(display.get(), *settings);
 }
 
 } // namespace

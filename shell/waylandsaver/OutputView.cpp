@@ -45,9 +45,10 @@ const zwlr_layer_surface_v1_listener LayerSurfaceListener = {
 
 } // namespace
 
-TOutputView::TOutputView(const TShell& shell, wl_output* output, std::uint32_t name)
+TOutputView::TOutputView(const TShell& shell, wl_output* output, std::uint32_t name,
+                         const TSettings& settings)
     // Each output's generator is seeded apart from the others' and from other processes'.
-    : Shell(shell), Output(output), GlobalName(name),
+    : Shell(shell), Output(output), GlobalName(name), Settings(settings),
       Animation(static_cast<std::uint32_t>(getpid()) * 2654435761u ^ name), Buffers(shell.Shm) {
     wl_output_add_listener(Output, &OutputListener, this);
 }
@@ -162,7 +163,7 @@ void TOutputView::Fit() {
     }
     const auto w = static_cast<std::int32_t>(width);
     const auto h = static_cast<std::int32_t>(height);
-    Animation.Init(w, h);
+    Animation.Init(w, h, Settings);
     Buffers.Resize(w, h);
     FrameDue = true;
 }

@@ -5,6 +5,7 @@
 
 #include "animation/AnimationFrame.h"
 #include "animation/SeededAnimation.h"
+#include "animation/Settings.h"
 #include "shell/waylandsaver/BufferPair.h"
 
 #include <cstdint>
@@ -28,8 +29,9 @@ struct TShell {
 class TOutputView final : public TFrameTarget {
   public:
     // Takes the output, bound from the registry's global `name`; its surface is made once the
-    // output has described itself.
-    TOutputView(const TShell& shell, wl_output* output, std::uint32_t name);
+    // output has described itself, and drawn on with `settings`.
+    TOutputView(const TShell& shell, wl_output* output, std::uint32_t name,
+                const TSettings& settings);
     ~TOutputView() override;
     TOutputView(const TOutputView&) = delete;
     TOutputView& operator=(const TOutputView&) = delete;
@@ -96,6 +98,7 @@ class TOutputView final : public TFrameTarget {
     // The scale the committed buffers are drawn at.
     int BufferScale = 0;
 
+    TSettings Settings;
     TSeededAnimation Animation;
     bool Drawable = false;
     bool FrameDue = false;

@@ -43,8 +43,8 @@ std::string CompositorName(wl_display* display) {
 
 class TSaver {
   public:
-    explicit TSaver(wl_display* display)
-        : Display(display), Registry(wl_display_get_registry(display)) {
+    TSaver(wl_display* display, const TSettings& settings)
+        : Display(display), Registry(wl_display_get_registry(display)), Settings(settings) {
         wl_registry_add_listener(Registry, &RegistryListener, this);
         // The globals, and then what the outputs say of themselves.
         Roundtrip();
@@ -89,6 +89,7 @@ class TSaver {
 
     wl_display* Display;
     wl_registry* Registry;
+    TSettings Settings;
     TShell Shell;
     std::vector<std::unique_ptr<TOutputView>> Views;
     std::vector<std::unique_ptr<TSeat>> Seats;
@@ -133,7 +134,8 @@ void TSaver::Global(std::uint32_t name, std::string_view interface, std::uint32_
             Bind<zwlr_layer_shell_v1>(Registry, name, zwlr_layer_shell_v1_interface, version, 4);
     } else if (interface == wl_output_interface.name) {
         Views.push_back(std::make_unique<TOutputView>(
-            Shell, Bind<wl_output>(Registry, name, wl_output_interface, version, 4), name));
+            Shell, Bind<wl_output>(Registry, name, wl_output_interface, version, 4), name,
+            Settings));
     } else if (interface == wl_seat_interface.name) {
         Seats.push_back(std::make_unique<TSeat>(
             Bind<wl_seat>(Registry, name, wl_seat_interface, version, 7), name, Ended));
@@ -271,8 +273,8 @@ int TSaver::Run() {
 
 } // namespace
 
-int RunSaver(wl_display* display) {
-    TSaver saver(display);
+int RunSaver(wl_display* display, const TSettings& settings) {
+    TSaver saver(display, settings);
     return saver.Run();
 }
 

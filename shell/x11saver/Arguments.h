@@ -8,15 +8,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace skeinwell::x11saver {
 
 inline constexpr std::string_view Usage = "usage: skeinwell [--root | --window-id ID]";
-
-// What --help prints: the usage with every setting's option and its values.
-std::string Help();
 
 struct TTarget {
     enum class TKind { Root, Window, Help };
@@ -34,8 +30,8 @@ std::optional<std::uint32_t> ParseWindowId(std::string_view text);
 // The arguments after the program's name, and XSCREENSAVER_WINDOW (null when unset). The
 // screensavers set XSCREENSAVER_WINDOW to the window they made for us while their program lists
 // still say --root, so it wins over both. Single-dash spellings (-root, -window-id) are
-// accepted, as other screensaver programs accept them. Throws TFailure for what it cannot use: a
-// setting's value that ParseSetting refuses, or one setting given twice.
+// accepted, as other screensaver programs accept them. Throws TFailure, with the line to show,
+// for an argument it cannot use, a setting's option among them (see TSettingsOptions::Take).
 TTarget ChooseTarget(std::span<const std::string_view> arguments, const char* screensaverWindow);
 
 } // namespace skeinwell::x11saver

@@ -2,18 +2,17 @@
 // The X11 screensaver program's entry: which window, the connection, the loop, and the one
 // line and status 1 for whatever stops it from starting or going on.
 
+#include "shell/common/Failure.h"
 #include "shell/common/FileLimit.h"
+#include "shell/common/SettingsOptions.h"
+#include "shell/common/StopSignals.h"
 #include "shell/common/X11Display.h"
 #include "shell/x11saver/Arguments.h"
-#include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Saver.h"
-#include "shell/common/StopSignals.h"
 #include "shell/x11saver/TargetWindow.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -36,10 +35,7 @@ int Run(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + std::min(argc, 1), argv + argc);
     const TTarget target = ChooseTarget(arguments, std::getenv("XSCREENSAVER_WINDOW"));
     if (target.Kind == TTarget::TKind::Help) {
-        std::printf("%s\n", Help().c_str());
-        if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-            throw TFailure(std::string("cannot write the usage: ") + std::strerror(errno));
-        }
+        PrintUsage(Usage);
         return 0;
     }
     if (const std::string problem =

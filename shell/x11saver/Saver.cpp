@@ -2,7 +2,7 @@
 #include "shell/x11saver/Saver.h"
 
 #include "animation/SeededAnimation.h"
-#include "shell/x11saver/Failure.h"
+#include "shell/common/Failure.h"
 #include "shell/common/FrameClock.h"
 #include "shell/x11saver/ScreenImage.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "shell/x11saver/TargetWindow.h"
 
+#include "shell/common/Failure.h"
 #include "shell/common/ShownText.h"
 #include "shell/common/X11Display.h"
-#include "shell/x11saver/Failure.h"
 #include "shell/x11saver/Visual.h"
 
 #include <cstdio>

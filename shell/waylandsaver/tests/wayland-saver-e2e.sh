@@ -4,10 +4,11 @@
 # runs it. What it shows on three outputs (two of one size) and on one added while it runs and
 # one at scale 2, that nothing stays stale, that the pointer is hidden; what it asks of the
 # compositor (the frame timer, damage only where the frame changed, no buffer drawn while
-# held); what ends it (a key, a click, a pointer moved beyond the slack, SIGTERM and SIGINT,
-# also with the compositor stopped; not a 1- or 4-pixel move), swayidle starting it, and its
-# one line and status 1 without memory or room for its frames, when the compositor goes away,
-# under weston, which has no layer-shell, and with no display.
+# held); what the settings' options draw on every output; what ends it (a key, a click, a
+# pointer moved beyond the slack, SIGTERM and SIGINT, also with the compositor stopped; not a
+# 1- or 4-pixel move), swayidle starting it, and its one line and status 1 for a bad option,
+# without memory or room for its frames, when the compositor goes away, under weston, which has
+# no layer-shell, and with no display.
 #   wayland-saver-e2e.sh PATH_TO_PROGRAM PATH_TO_SEAT_HELPER [sanitized]
 # With "sanitized" the case of too little memory is skipped: the sanitizers need more.
 set -euo pipefail
@@ -15,8 +16,8 @@ program=$1 seat_helper=$2 build=${3:-}
 here=$(dirname "$0")
 source "$here/sway-session.sh"
 source "$here/../../qt/tests/weston-session.sh"
-# The expected palette (FADED_COLOURS, from the build's line colours), shared with the X11
-# program's tests.
+# The expected palette (FADED_COLOURS, from the build's line colours, and LINE_COLOURS, the
+# classic ones), shared with the X11 program's tests.
 source "$here/../../x11saver/tests/saver-checks.sh"
 [[ $build == sanitized ]] || test_set_prereq UNSANITIZED
 shots=$(mktemp -d)
@@ -27,27 +28,39 @@ colours_of() {
     convert "$1" -alpha off -depth 8 -unique-colors txt:- | grep -o '#[0-9A-F]\{6\}' | sort -u
 }
 
-# Every pixel of the output's capture is black or a faded line colour.
+# Every pixel of the output's capture is black or a faded line colour: of the build's line
+# colours faded by the design's factor, or of those COLOURS (RRGGBB) faded by FACTOR / 256.
+#   output_only_faded OUTPUT [FACTOR COLOUR...]
 output_only_faded() {
-    local shot others
+    local shot others faded=$FADED_COLOURS
+    (($# > 1)) && faded=$(faded_colour_list "${@:2}" | sort -u)
     shot=$(mktemp "$shots/only.XXXXXX.png")
     capture "$1" "$shot" || return 1
-    others=$(comm -23 <(colours_of "$shot") <(echo "$FADED_COLOURS"))
+    others=$(comm -23 <(colours_of "$shot") <(echo "$faded"))
     [[ -z "$others" ]] && return 0
     echo "  $(wc -l <<<"$others") other colours, among them: $(head -n5 <<<"$others" | tr '\n' ' ')"
     return 1
 }
 
-# Every line's colour at full strength is on the output.
-output_draws_every_line() {
-    local shot colours lines line
+# Each COLOUR (RRGGBB) is on the output at full strength; without any, every line's colour.
+#   output_draws OUTPUT [COLOUR...]
+output_draws() {
+    local shot colours lines line missing=()
     shot=$(mktemp "$shots/lines.XXXXXX.png")
     capture "$1" "$shot" || return 1
     colours=$(colours_of "$shot")
-    lines=$(line_colours) || return 1
-    for line in $lines; do
-        grep -qx "#$line" <<<"$colours" || return 1
+    if (($# > 1)); then
+        lines=("${@:2}")
+    else
+        mapfile -t lines < <(line_colours)
+        ((${#lines[@]})) || return 1
+    fi
+    for line in "${lines[@]}"; do
+        grep -qx "#$line" <<<"$colours" || missing+=("$line")
     done
+    ((${#missing[@]} == 0)) && return 0
+    echo "  not drawn at full strength: ${missing[*]}"
+    return 1
 }
 
 # The output shows something other than black (a frame has come).
@@ -105,9 +118,10 @@ device_pixels() {
     blocky "$shot.made-blocky.png" && ! blocky "$shot"
 }
 
-# Starts the program; PID is its process, and it has drawn on OUTPUT.
+# Starts the program with ARGUMENTS; PID is its process, and it has drawn on OUTPUT.
+#   start_saver OUTPUT [ARGUMENT...]
 start_saver() {
-    "$program" 2>"$shots/saver.log" &
+    "$program" "${@:2}" 2>"$shots/saver.log" &
     pid=$!
     wait_for_start skeinwell-wayland "$pid" "$shots/saver.log" output_drawn "$1"
 }
@@ -151,7 +165,7 @@ for output in HEADLESS-2 HEADLESS-3; do
     check "$output (1920 x 1080): every pixel is a faded line colour" output_only_faded "$output"
 done
 for output in HEADLESS-1 HEADLESS-2 HEADLESS-3; do
-    check "$output: every line's colour is drawn" output_draws_every_line "$output"
+    check "$output: every line's colour is drawn" output_draws "$output"
     check "$output: a second later, and another, nothing stayed stale" nothing_stale_on "$output"
 done
 check "the two 1920 x 1080 outputs show pictures of their own" \
@@ -198,6 +212,20 @@ kill -TERM "$pid"
 wait "$pid" || true
 check "only what changed is damaged after each output's first frame, and no buffer is drawn while the compositor holds it" \
     frames_as_asked "$shots/requests.log"
+
+# --- the settings' options, on every output ------------------------------------------------
+start_saver HEADLESS-1 --lines 7 --trail shortest
+wait_for_start skeinwell-wayland "$pid" "$shots/saver.log" output_drawn HEADLESS-2
+sleep 2
+for output in HEADLESS-1 HEADLESS-2; do
+    check "$output, --lines 7 --trail shortest: every pixel is one of the seven colours, faded by 224/256" \
+        output_only_faded "$output" 224 "${LINE_COLOURS[@]:0:7}"
+    check "$output, --lines 7: the seven lines' colours are drawn, and lime once faded by 224/256" \
+        within_seconds output_draws "$output" "${LINE_COLOURS[@]:0:7}" 00DF00
+done
+kill -TERM "$pid"
+check "with options, SIGTERM ends it with 0" ends_with_0
+
 start_saver HEADLESS-1
 
 # --- outputs that come and change while it runs -------------------------------------------
@@ -276,8 +304,6 @@ check --needs UNSANITIZED "no memory for its frames: one line, status 1" fails_w
 check "a file-size limit below its buffers: one line, status 1" fails_with \
     "skeinwell-wayland: cannot go on: cannot make room for a 1280 x 720 frame: File too large" \
     bash -c 'ulimit -f 1000 && exec "$1"' _ "$program"
-check "an argument: one line, status 1" fails_with \
-    "skeinwell-wayland: it takes no arguments; usage: skeinwell-wayland" "$program" --root
 
 # The compositor stopped: SIGTERM still ends it at once. Then gone: one line, status 1.
 start_saver HEADLESS-1
@@ -300,6 +326,29 @@ lost_with_one_line() {
 }
 check "the compositor gone: one line, status 1" lost_with_one_line
 stop_sway
+
+# --- bad options, refused before any display is opened; --help ------------------------------
+while IFS='|' read -r arguments line; do
+    # shellcheck disable=SC2086 # the words are the arguments
+    check "$arguments: one line, status 1" fails_with "skeinwell-wayland: $line" \
+        env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET "$program" $arguments
+done <<'EOF'
+--lines 13|--lines '13': lines is a whole number from 1 to 12
+--pen-width 2.5|--pen-width '2.5': pen-width is a whole number from 1 to 8
+--trail forever|--trail 'forever': trail is one of shortest, short, normal, long, longest
+--speed 2 --colours|--colours needs a value: colours is one of classic, changing
+--speed 2 --lines 4 -speed 2|-speed is given twice
+--root|unknown argument '--root'; skeinwell-wayland --help lists the options
+EOF
+help_lists_the_options() {
+    local help name
+    help=$(env -u WAYLAND_DISPLAY "$program" --help) || return 1
+    [[ "$(head -n1 <<<"$help")" == "usage: skeinwell-wayland" ]] || { echo "  said: $help"; return 1; }
+    for name in lines pen-width trail speed colours; do
+        grep -q "^    \[--$name " <<<"$help" || { echo "  no --$name in: $help"; return 1; }
+    done
+}
+check "--help: the usage and every setting's option, status 0" help_lists_the_options
 
 # --- no display, and a compositor without layer-shell ---------------------------------------
 check "no Wayland display: one line, status 1" fails_with \

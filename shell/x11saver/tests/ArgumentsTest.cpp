@@ -3,7 +3,7 @@
 
 #include "shell/x11saver/Arguments.h"
 
-#include "shell/x11saver/Failure.h"
+#include "shell/common/Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
+using skeinwell::TFailure;
 using skeinwell::x11saver::ChooseTarget;
 using skeinwell::x11saver::ParseWindowId;
-using skeinwell::x11saver::TFailure;
 using skeinwell::x11saver::TTarget;
 using TKind = TTarget::TKind;
 
@@ -115,21 +115,11 @@ TEST(ChooseTarget, SaysWhatItCannotUse) {
         {{"--fps"},
          nullptr,
          "unknown argument '--fps'; usage: skeinwell [--root | --window-id ID]"},
-        // A setting's value out of range, not a number, an unknown word, missing; one twice.
+        // The settings' options among the others (their own cases are in SettingsOptionsTest):
+        // a bad value, and one setting twice with another option between.
         {{"--root", "--lines", "13"},
          nullptr,
          "--lines '13': lines is a whole number from 1 to 12"},
-        {{"--speed", "fast"}, "0x2a", "--speed 'fast': speed is a whole number from 1 to 9"},
-        {{"--pen-width", "0"}, "0x2a", "--pen-width '0': pen-width is a whole number from 1 to 8"},
-        {{"--trail", "forever"},
-         "0x2a",
-         "--trail 'forever': trail is one of shortest, short, normal, long, longest"},
-        {{"--colours", "Changing"},
-         "0x2a",
-         "--colours 'Changing': colours is one of classic, changing"},
-        {{"--root", "--colours"},
-         nullptr,
-         "--colours needs a value: colours is one of classic, changing"},
         {{"--lines", "5", "--root", "-lines", "5"}, nullptr, "-lines is given twice"},
         {{"--colors", "changing"},
          "0x2a",

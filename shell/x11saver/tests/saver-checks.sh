@@ -27,9 +27,15 @@
 #                                       coprocess: WINDOW holds its id
 #   window_command COMMAND...           one of its commands (resize W H, move X Y, ...)
 #   close_test_window                   closes the coprocess's input, and so the window
+#   within_seconds COMMAND...           polls for up to 6 s: COMMAND... succeeds on one capture
+#   LINE_COLOURS                        the lines' classic colours in order, RRGGBB each
 
 # Black, and each line colour faded 0 or more times (the test library's).
 FADED_COLOURS=$(faded_line_colours)
+
+# Written apart from the core's table, so that a wrong one there is caught.
+# shellcheck disable=SC2034 # for the sourcing tests
+LINE_COLOURS=(00FF00 800080 FFFF00 00FFFF FF0000 1E90FF FF8C00 8A2BE2 FF69B4 00FF7F 0000FF 7FFF00)
 
 # Black, and each COLOUR faded by floor(c * FACTOR / 256) a channel until it is black:
 #   faded_colour_list FACTOR COLOUR...
@@ -199,4 +205,13 @@ close_test_window() {
     local pid=$WINDOW_PROC_PID input=${WINDOW_PROC[1]}
     exec {input}>&-
     wait "$pid" || true
+}
+
+within_seconds() {
+    local i
+    for ((i = 0; i < 20; i++)); do
+        "$@" >/dev/null && return 0
+        sleep 0.3
+    done
+    "$@"
 }

@@ -12,10 +12,6 @@ source "$here/saver-checks.sh"
 logs=$(mktemp -d)
 at_exit 'rm -rf "$logs"'
 
-# The lines' classic colours in order, written apart from the core's table so that a wrong one
-# there is caught.
-LINE_COLOURS=(00FF00 800080 FFFF00 00FFFF FF0000 1E90FF FF8C00 8A2BE2 FF69B4 00FF7F 0000FF 7FFF00)
-
 # --- bad values: one line, status 1, before any display is opened ----------------------------
 while IFS='|' read -r arguments line; do
     # shellcheck disable=SC2086 # the words are the arguments
@@ -73,15 +69,6 @@ run_with() {
     pid=$!
 }
 at_exit '[[ -n "${pid:-}" ]] && kill "$pid" 2>/dev/null; true'
-# Polls for up to 6 s: COMMAND... succeeds on one capture.
-within_seconds() {
-    local i
-    for ((i = 0; i < 20; i++)); do
-        "$@" >/dev/null && return 0
-        sleep 0.3
-    done
-    "$@"
-}
 
 run_with --lines 7 --trail shortest
 sleep 2

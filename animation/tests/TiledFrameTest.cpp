@@ -153,6 +153,19 @@ std::vector<std::uint8_t> SurfaceBytes(const TTrailBitmap& frame) {
     return {first, first + frame.Stride() * frame.Height()};
 }
 
+// One frame of the tiled animation and of the full one, held to each other: the surface, the
+// copy, the tiles the frame says it changed, and the areas that must hold every change.
+void StepBoth(TAnimation& animation, TRandom& random, TFullFrame& full, TBgrx32Target& target,
+              const std::string& where) {
+    const std::vector<std::uint8_t> before = SurfaceBytes(animation.TrailBitmap);
+    StepFrame(animation, random, target);
+    full.Step(animation.Endpoints);
+    ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
+    ExpectCopiesEqual(target, full, where);
+    ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
+    ExpectAreasHoldTheChanges(animation.TrailBitmap, before, where);
+}
+
 // With a 32-bit copy kept by the frame, both the surface and the copy; now and then the target
 // says its memory is new, which the frame must write whole.
 TEST(TiledFrame, MatchesTheFullFrameWithItsCopy) {
@@ -167,14 +180,7 @@ TEST(TiledFrame, MatchesTheFullFrameWithItsCopy) {
                 target.Renew();
                 std::fill(target.Copy.begin(), target.Copy.end(), std::uint8_t{0x5A});
             }
-            const std::vector<std::uint8_t> before = SurfaceBytes(animation.TrailBitmap);
-            StepFrame(animation, random, target);
-            full.Step(animation.Endpoints);
-            const std::string where = Where(c, frame);
-            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
-            ExpectCopiesEqual(target, full, where);
-            ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
-            ExpectAreasHoldTheChanges(animation.TrailBitmap, before, where);
+            StepBoth(animation, random, full, target, Where(c, frame));
             if (::testing::Test::HasFatalFailure()) {
                 return;
             }
@@ -215,13 +221,7 @@ TEST(TiledFrame, MatchesTheFullFrameAtOtherSettings) {
         TFullFrame full(c.Width, c.Height, settings);
         TBgrx32Target target(c.Width, c.Height);
         for (int frame = 1; frame <= c.Frames; ++frame) {
-            const std::vector<std::uint8_t> before = SurfaceBytes(animation.TrailBitmap);
-            StepFrame(animation, random, target);
-            full.Step(animation.Endpoints);
-            const std::string where = Where(c, frame);
-            ExpectSurfacesEqual(animation.TrailBitmap, full.Surface, where);
-            ExpectCopiesEqual(target, full, where);
-            ExpectTilesTellTheTruth(animation.TrailBitmap, before, where);
+            StepBoth(animation, random, full, target, Where(c, frame));
             if (::testing::Test::HasFatalFailure()) {
                 return;
             }

@@ -38,6 +38,16 @@ fi
 logs=build/ci
 mkdir -p "$logs"
 
+# ctest runs a failed test once more (the presets' repeat): the tests that failed at first, from a
+# stage's log, so that a test that fails now and then is seen even when its stage passes.
+retried() {
+    local name=$1 names
+    [[ -f "$logs/$name.log" ]] || return 0
+    names=$(sed -nE 's/^.*Test +#[0-9]+: (.*[^ ]) +\.+ *\*\*\*(Failed|Timeout|Exception).*$/\1/p' \
+        "$logs/$name.log" | sort -u)
+    [[ -z "$names" ]] || printf '==== %s: failed at first, run again:\n%s\n' "$name" "$names"
+}
+
 # Runs one stage with its output in its own log; prints the log and records the result.
 stage() {
     local name=$1
@@ -48,6 +58,7 @@ stage() {
         echo "==== $name: $([[ $status -eq 0 ]] && echo passed || echo "FAILED ($status)")" \
             "in $((SECONDS - start)) s"
         cat "$logs/$name.log"
+        retried "$name"
     } >"$logs/$name.report"
     # One stage's report at a time, whole.
     flock "$logs/print.lock" cat "$logs/$name.report"
@@ -117,6 +128,9 @@ for name in "${stages[@]}"; do
         failed=$((failed + 1))
         echo "stage $name: failed or did not run" >&2
     fi
+done
+for name in "${stages[@]}"; do
+    retried "$name" >&2
 done
 echo "stages: $passed passed, $failed failed"
 ((failed == 0))

@@ -45,7 +45,7 @@
 #                                 their own `trap ... EXIT`, which would replace the others
 #
 # The helpers, a file for each job (each lists its functions at its top):
-#   test-lib/processes.sh         wait_for_start, wait_for_exit, cpu_ticks, cpu_share,
+#   test-lib/processes.sh         wait_for_start, wait_for_exit, cpu_nanoseconds, cpu_share,
 #                                 resident_mb
 #   test-lib/users.sh             free_uid
 #   test-lib/xvfb.sh              start_xvfb

@@ -256,7 +256,7 @@ class TRatioSummary final : public benchmark::BenchmarkReporter {
                 std::snprintf(target, sizeof target, "target <= %.2g %s", t.Most,
                               ratio->second <= t.Most ? "ok" : "MISSED");
             }
-            std::fprintf(stderr, "  %-24s %6.2fx  %s\n", ratio->first.c_str(), ratio->second,
+            std::fprintf(stderr, "  %-24s %6.3fx  %s\n", ratio->first.c_str(), ratio->second,
                          target);
         }
     }

@@ -5,8 +5,8 @@
 #                                 otherwise prints "NAME did not start:" and LOG, and fails
 #   wait_for_exit PID SECONDS     waits for PID and returns its status; kills it and returns
 #                                 124 when it outlives SECONDS
-#   cpu_ticks PID...              the processes' CPU time so far (user and system), in clock
-#                                 ticks (getconf CLK_TCK a second); one gone counts nothing
+#   cpu_nanoseconds PID...        the CPU time so far of the processes' threads, in
+#                                 nanoseconds as the scheduler counts it; one gone counts nothing
 #   cpu_share SECONDS "PID..." ["SERVER_PID..."]
 #                                 watches both groups for SECONDS and prints "PROGRAM SERVER",
 #                                 each group's CPU over that time in percent of one core (the
@@ -41,24 +41,26 @@ wait_for_exit() {
     wait "$pid"
 }
 
-cpu_ticks() {
-    local pid total=0 ticks
+# The scheduler's own count, not the clock ticks of /proc/PID/stat: a program that wakes 20 times
+# a second for a millisecond is seen there only by the ticks that happen to fall on it, and a
+# few seconds of a 1 % share are a handful of ticks.
+cpu_nanoseconds() {
+    local pid
     for pid in "$@"; do
-        ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null) || ticks=0
-        total=$((total + ${ticks:-0}))
-    done
-    echo "$total"
+        cat /proc/"$pid"/task/*/schedstat 2>/dev/null || true
+    done | awk '{total += $1} END {printf "%d\n", total}'
 }
 
 # The lists are words: one pid each.
 # shellcheck disable=SC2086
 cpu_share() {
-    local seconds=$1 programs=$2 servers=${3:-} start server_start end server_end
-    start=$(cpu_ticks $programs) server_start=$(cpu_ticks $servers)
+    local seconds=$1 programs=$2 servers=${3:-} start server_start end server_end since
+    since=$(date +%s%N)
+    start=$(cpu_nanoseconds $programs) server_start=$(cpu_nanoseconds $servers)
     sleep "$seconds"
-    end=$(cpu_ticks $programs) server_end=$(cpu_ticks $servers)
-    awk -v p=$((end - start)) -v s=$((server_end - server_start)) -v hz="$(getconf CLK_TCK)" \
-        -v t="$seconds" 'BEGIN {printf "%.2f %.2f\n", 100 * p / hz / t, 100 * s / hz / t}'
+    end=$(cpu_nanoseconds $programs) server_end=$(cpu_nanoseconds $servers)
+    awk -v p=$((end - start)) -v s=$((server_end - server_start)) \
+        -v t=$(($(date +%s%N) - since)) 'BEGIN {printf "%.2f %.2f\n", 100 * p / t, 100 * s / t}'
 }
 
 resident_mb() { awk '/^VmRSS:/ {printf "%.0f", $2 / 1024}' "/proc/$1/status"; }

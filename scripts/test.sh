@@ -38,14 +38,15 @@ fi
 logs=build/ci
 mkdir -p "$logs"
 
-# ctest runs a failed test once more (the presets' repeat): the tests that failed at first, from a
+# ctest runs a failed test once more (the presets' repeat): the tests that failed a run, from a
 # stage's log, so that a test that fails now and then is seen even when its stage passes.
 retried() {
     local name=$1 names
     [[ -f "$logs/$name.log" ]] || return 0
     names=$(sed -nE 's/^.*Test +#[0-9]+: (.*[^ ]) +\.+ *\*\*\*(Failed|Timeout|Exception).*$/\1/p' \
         "$logs/$name.log" | sort -u)
-    [[ -z "$names" ]] || printf '==== %s: failed at first, run again:\n%s\n' "$name" "$names"
+    [[ -z "$names" ]] ||
+        printf '==== %s: tests that failed a run (each was run again):\n%s\n' "$name" "$names"
 }
 
 # Runs one stage with its output in its own log; prints the log and records the result.

@@ -53,7 +53,8 @@
 #                                 frame_of
 #   test-lib/randr.sh             set_monitors
 #   test-lib/pictures.sh          line_colours, faded_colours_of, faded_line_colours,
-#                                 check_nothing_stale, stale_pixels, $DRAWING_AREA_SHOWN
+#                                 has_full_colours, check_nothing_stale, stale_pixels,
+#                                 $DRAWING_AREA_SHOWN
 
 test_lib_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 

@@ -7,6 +7,9 @@
 #   faded_colours_of RRGGBB       that colour and its fades, floor(c * 250 / 256) a channel each
 #                                 time, down to black (left out): one #RRGGBB a line, sorted
 #   faded_line_colours            black and every line colour faded 0 or more times, sorted
+#   has_full_colours COLOURS RRGGBB...
+#                                 each RRGGBB is among COLOURS (a picture's colours, one
+#                                 #RRGGBB a line); otherwise names those missing and fails
 #   check_nothing_stale DESCRIPTION FIRST SECOND [GEOMETRY]
 #                                 checks two captures of a drawing area taken a second apart
 #                                 (both cropped to GEOMETRY when given): each trail pixel of the
@@ -51,6 +54,17 @@ faded_line_colours() {
         done
         echo '#000000'
     } | sort -u
+}
+
+has_full_colours() {
+    local colours=$1 colour missing=()
+    shift
+    for colour in "$@"; do
+        grep -qx "#$colour" <<<"$colours" || missing+=("$colour")
+    done
+    ((${#missing[@]} == 0)) && return 0
+    echo "  not drawn at full strength: ${missing[*]}"
+    return 1
 }
 
 stale_pixels() { python3 "$test_lib_here/stale-pixels.py" "$@"; }

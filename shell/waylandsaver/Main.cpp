@@ -11,12 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -81,12 +78,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "skeinwell-wayland: cannot go on: out of memory\n");
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "skeinwell-wayland: %s\n", failure.what());
-    }
-    return 1;
+    return skeinwell::RunReportingFailures("skeinwell-wayland", [&] { return Run(argc, argv); });
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "shell/waylandsaver/OutputView.h"
 
+#include "shell/common/FrameSize.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 #include <stdexcept>
@@ -12,8 +13,16 @@ namespace skeinwell::waylandsaver {
 
 namespace {
 
-// Larger outputs than any made: a compositor that asks for more is not believed.
-constexpr std::int32_t MaxSide = 16384;
+// A compositor that asks for more than MaxFrameSide either way is not believed: the size, in the
+// words around it ("a 20000 x 20000 surface"), is thrown.
+void CheckSize(std::int64_t width, std::int64_t height, const char* before, const char* after) {
+    if (width > MaxFrameSide || height > MaxFrameSide) {
+        throw std::runtime_error(std::string("cannot go on: ") + before + std::to_string(width) +
+                                 " x " + std::to_string(height) + after +
+                                 "; the most it can be is " + std::to_string(MaxFrameSide) + " x " +
+                                 std::to_string(MaxFrameSide));
+    }
+}
 
 TOutputView& ViewOf(void* data) {
     return *static_cast<TOutputView*>(data);
@@ -106,12 +115,7 @@ void TOutputView::MakeSurface() {
 
 void TOutputView::Configure(std::uint32_t serial, std::uint32_t width, std::uint32_t height) {
     zwlr_layer_surface_v1_ack_configure(LayerSurface, serial);
-    if (width > std::uint32_t{MaxSide} || height > std::uint32_t{MaxSide}) {
-        throw std::runtime_error("cannot go on: the compositor asks for a " +
-                                 std::to_string(width) + " x " + std::to_string(height) +
-                                 " surface; the most it can be is " + std::to_string(MaxSide) +
-                                 " x " + std::to_string(MaxSide));
-    }
+    CheckSize(width, height, "the compositor asks for a ", " surface");
     if (static_cast<std::int32_t>(width) != LogicalWidth ||
         static_cast<std::int32_t>(height) != LogicalHeight) {
         // Every pixel is opaque: a compositor need not draw what lies beneath.
@@ -143,11 +147,7 @@ void TOutputView::Fit() {
     }
     const std::int64_t width = std::int64_t{LogicalWidth} * OutputScale;
     const std::int64_t height = std::int64_t{LogicalHeight} * OutputScale;
-    if (width > MaxSide || height > MaxSide) {
-        throw std::runtime_error("cannot go on: an output of " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels; the most it can be is " +
-                                 std::to_string(MaxSide) + " x " + std::to_string(MaxSide));
-    }
+    CheckSize(width, height, "an output of ", " pixels");
     if (BufferScale != OutputScale) {
         BufferScale = OutputScale;
         wl_surface_set_buffer_scale(Surface, BufferScale);

@@ -11,10 +11,7 @@
 #include "shell/x11saver/Saver.h"
 #include "shell/x11saver/TargetWindow.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <exception>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,12 +54,5 @@ int Run(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "skeinwell: cannot go on: out of memory\n");
-    } catch (const std::exception& failure) {
-        std::fprintf(stderr, "skeinwell: %s\n", failure.what());
-    }
-    return 1;
+    return skeinwell::RunReportingFailures("skeinwell", [&] { return Run(argc, argv); });
 }

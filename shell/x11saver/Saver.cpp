@@ -4,6 +4,7 @@
 #include "animation/SeededAnimation.h"
 #include "shell/common/Failure.h"
 #include "shell/common/FrameClock.h"
+#include "shell/common/FrameSize.h"
 #include "shell/x11saver/ScreenImage.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ class TSaver {
 
   private:
     void Resize(std::int32_t width, std::int32_t height) {
+        // Of a bigger window only the top-left part is drawn.
         width = std::min(width, MaxFrameSide);
         height = std::min(height, MaxFrameSide);
         // Below 2 x 2 there is no room for the points: wait for a bigger window.

@@ -11,11 +11,6 @@
 
 namespace skeinwell::x11saver {
 
-// The most a frame spans each way: of a bigger window only the top-left part this size is
-// drawn. Two 8K monitors side by side fit; the frame's memory stays below 1.9 GB, where a
-// window of 65535 x 65535 would take 30.
-inline constexpr std::int32_t MaxFrameSide = 16384;
-
 // Runs with the user's settings. Returns the exit status: 0 when the window is destroyed
 // (SIGTERM and SIGINT end the process themselves, see StopSignals.h). Throws TFailure when the
 // server goes away or reports an error it should not.

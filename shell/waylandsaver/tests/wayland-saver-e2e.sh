@@ -45,22 +45,16 @@ output_only_faded() {
 # Each COLOUR (RRGGBB) is on the output at full strength; without any, every line's colour.
 #   output_draws OUTPUT [COLOUR...]
 output_draws() {
-    local shot colours lines line missing=()
+    local shot lines
     shot=$(mktemp "$shots/lines.XXXXXX.png")
     capture "$1" "$shot" || return 1
-    colours=$(colours_of "$shot")
     if (($# > 1)); then
         lines=("${@:2}")
     else
         mapfile -t lines < <(line_colours)
         ((${#lines[@]})) || return 1
     fi
-    for line in "${lines[@]}"; do
-        grep -qx "#$line" <<<"$colours" || missing+=("$line")
-    done
-    ((${#missing[@]} == 0)) && return 0
-    echo "  not drawn at full strength: ${missing[*]}"
-    return 1
+    has_full_colours "$(colours_of "$shot")" "${lines[@]}"
 }
 
 # The output shows something other than black (a frame has come).

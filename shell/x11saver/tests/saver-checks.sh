@@ -86,14 +86,9 @@ draws_every_line() {
 }
 
 draws_full_colours() {
-    local colours colour missing=()
+    local colours
     colours=$(capture_colours "$1" "$2") || return 1
-    for colour in "${@:3}"; do
-        grep -qx "#$colour" <<<"$colours" || missing+=("$colour")
-    done
-    ((${#missing[@]} == 0)) && return 0
-    echo "  not drawn at full strength: ${missing[*]}"
-    return 1
+    has_full_colours "$colours" "${@:3}"
 }
 
 widest_square() {

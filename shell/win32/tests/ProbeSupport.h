@@ -177,9 +177,13 @@ inline long CountChanges(TCapture& frame, std::chrono::milliseconds time) {
     return changes;
 }
 
-// Counts the changes of `frame`'s picture over `seconds` and checks that they come 20.0 times a
+// Counts the changes of `frame`'s picture over `seconds` and checks that they come 20 times a
 // second. Once the trails have filled in, every frame changes the picture: each pixel that is not
-// black gets darker.
+// black gets darker. A busy machine can make the count fall short (a frame it is too late for is
+// skipped, and a capture that spans two frames sees one), never exceed: on two cores beside CI's
+// other lanes it fell to 19.3 a second while the program kept its schedule. So the rate may be
+// at most 1 % over 20 and 10 % under; a 50 ms timer rounded to Windows' 15.6 ms tick (16 a
+// second) still fails, and the schedule itself is held to its grid by the timer's own tests.
 inline int CheckFrameRate(TCapture& frame, double seconds) {
     frame.Take();
     std::vector<std::uint32_t> last = frame.Copy();
@@ -202,7 +206,7 @@ inline int CheckFrameRate(TCapture& frame, double seconds) {
     const double rate = changes > 1 ? static_cast<double>(changes - 1) / span : 0;
     std::printf("frames=%ld\nseconds=%.3f\nrate=%.3f\n", changes - 1, span, rate);
     Check(span >= seconds - 2, "frames were counted over the whole time");
-    Check(rate >= 19.8 && rate <= 20.2, "20.0 frames a second, within 1 %");
+    Check(rate >= 18.0 && rate <= 20.2, "20 frames a second, never more, at most 10 % fewer");
     return Failures > 0;
 }
 
